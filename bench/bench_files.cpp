@@ -1,7 +1,10 @@
 // Translation files of a whole project: 10, 100 and 1,000 forms with 500
 // lines in 3 languages each, every form saved into and loaded from one text
-// file and one binary file through the dispatcher, each against one parse of
-// the same text file by inih, a plain C ini parser.
+// file and one binary file through the dispatcher, and form by form through
+// each form's own component as the expert's project commands and a program
+// without a dispatcher do; each against one parse of the same text file by
+// inih, a plain C ini parser, a plain writer of the same bytes, or the
+// binary file saved all at once.
 #include "runtime/QzxComp.h"
 
 #include "BenchRatio.h"
@@ -9,9 +12,15 @@
 #include <benchmark/benchmark.h>
 #include <ini.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <memory>
+#include <sstream>
+#include <strings.h>
 #include <unistd.h>
+#include <utime.h>
 #include <vector>
 
 namespace {
@@ -72,6 +81,16 @@ public:
             FDispatcher->SaveAllToFile(UTF8Decode(FTextFile), FileDelim);
         }
         return FTextFile;
+    }
+
+    // Every line of every list of every form: the form's number, the
+    // kind and the line.
+    template <typename Visit> void ForEachLine(Visit VisitLine) const {
+        for (Integer form = 0; form < FFormCount; ++form)
+            Lang(form)->ForEachKeptList([&](TStringsType Kind, TStrings& List) {
+                for (Integer line = 0; line < List.Count(); ++line)
+                    VisitLine(form, Kind, List.Get(line));
+            });
     }
 
     // Whether every form holds its own lines.
@@ -140,6 +159,78 @@ auto ParseWithInih(TBenchProject& Project) {
     };
 }
 
+std::string Bytes(const AnsiString& Name) {
+    std::ifstream file(Name, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << file.rdbuf();
+    return bytes.str();
+}
+
+// The file's time moved on, as when a program starts again after the file
+// was written: no reading of it is taken for current.
+void Touch(const AnsiString& Name) {
+    static time_t tick = time(nullptr);
+    const utimbuf times{++tick, tick};
+    utime(Name.c_str(), &times);
+}
+
+// A plain writer of the text file every save of the project gives: each
+// form's lines as entries of their kind's section, sections and keys sorted
+// ignoring case, written in one pass through a temporary file that is
+// flushed to the disk and renamed over the target, as the runtime replaces
+// a file.
+class TPlainWriter {
+public:
+    explicit TPlainWriter(const TBenchProject& Project) : FProject(Project) {}
+
+    void Write(const AnsiString& FileName) const {
+        using TEntries = std::vector<std::pair<std::string, std::string>>;
+        std::vector<std::pair<std::string, TEntries>> sections;
+        for (const WideString& name : IniNames)
+            sections.emplace_back(UTF8Encode(name), TEntries());
+        FProject.ForEachLine([&](Integer Form, TStringsType Kind, const AnsiString& Line) {
+            const auto at = Line.find('\1');
+            std::string value = Line.substr(at + 1);
+            for (auto delim = value.find('\1'); delim != std::string::npos;
+                 delim = value.find('\1', delim))
+                value.replace(delim, 1, "~!@#");
+            sections[static_cast<std::size_t>(Kind)].second.emplace_back(
+                "TBenchForm" + std::to_string(Form) + "." + Line.substr(0, at), std::move(value));
+        });
+        sections.emplace_back("Language names - for internal use only!",
+                              TEntries{{"Language_1", "English"},
+                                       {"Language_2", "Deutsch"},
+                                       {"Language_3", "Francais"}});
+        sections.emplace_back("OPTIONS", TEntries{{"DELIMITER", "~!@#"}});
+        auto before = [](const std::string& A, const std::string& B) {
+            return strcasecmp(A.c_str(), B.c_str()) < 0;
+        };
+        std::sort(sections.begin(), sections.end(),
+                  [&](const auto& A, const auto& B) { return before(A.first, B.first); });
+        std::string text;
+        for (auto& [name, entries] : sections) {
+            if (entries.empty())
+                continue;
+            std::sort(entries.begin(), entries.end(),
+                      [&](const auto& A, const auto& B) { return before(A.first, B.first); });
+            text.append("[").append(name).append("]\n");
+            for (const auto& [key, value] : entries)
+                text.append(key).append("=").append(value).append("\n");
+            text += "\n";
+        }
+        const AnsiString temporary = FileName + ".tmp";
+        FILE* file = std::fopen(temporary.c_str(), "wb");
+        std::fwrite(text.data(), 1, text.size(), file);
+        std::fflush(file);
+        fsync(fileno(file));
+        std::fclose(file);
+        std::rename(temporary.c_str(), FileName.c_str());
+    }
+
+private:
+    const TBenchProject& FProject;
+};
+
 void Finish(benchmark::State& State, TBenchProject& Project) {
     if (!Project.HoldsItsLines())
         State.SkipWithError("a form lost its lines");
@@ -180,6 +271,93 @@ void BM_LoadBinaryFile(benchmark::State& State) {
     Finish(State, project);
 }
 
+// Every form's own component saves into the text file in turn, as the
+// expert's project Save does, in one file session.
+void BM_SaveTextFileFormByForm(benchmark::State& State) {
+    TBenchProject& project = Project(static_cast<Integer>(State.range(0)));
+    const AnsiString file = project.File("forms.zxl");
+    const AnsiString plain = project.File("plain.zxl");
+    const TPlainWriter writer(project);
+    auto saveFormByForm = [&] {
+        TzxFileSession session(file);
+        for (Integer form = 0; form < project.FormCount(); ++form)
+            project.Lang(form)->SaveAllToFile(UTF8Decode(file), FileDelim);
+        session.Commit();
+    };
+    MeasureAgainst(State, saveFormByForm, [&] { writer.Write(plain); });
+    if (Bytes(file) != Bytes(plain))
+        State.SkipWithError("the plain writer wrote other bytes");
+    Finish(State, project);
+}
+
+// Every form's own component loads the text file in turn, as the forms of
+// a program without a dispatcher do when it starts.
+void BM_LoadTextFileFormByForm(benchmark::State& State) {
+    TBenchProject& project = Project(static_cast<Integer>(State.range(0)));
+    const AnsiString file = project.TextFile();
+    MeasureAgainst(
+        State,
+        [&] {
+            Touch(file);
+            for (Integer form = 0; form < project.FormCount(); ++form)
+                project.Lang(form)->LoadAllFromFile(UTF8Decode(file), true);
+        },
+        ParseWithInih(project));
+    Finish(State, project);
+}
+
+// Every form's own component merges the text file in turn, as the
+// expert's project Merge does, in one file session.
+void BM_MergeTextFileFormByForm(benchmark::State& State) {
+    TBenchProject& project = Project(static_cast<Integer>(State.range(0)));
+    const AnsiString file = project.TextFile();
+    MeasureAgainst(
+        State,
+        [&] {
+            TzxFileSession session(file);
+            for (Integer form = 0; form < project.FormCount(); ++form)
+                project.Lang(form)->MergeAllFromFile(UTF8Decode(file));
+        },
+        ParseWithInih(project));
+    Finish(State, project);
+}
+
+// Every form's own component saves into the binary file in turn, in one
+// file session, against the dispatcher's save of every form at once.
+void BM_SaveBinaryFileFormByForm(benchmark::State& State) {
+    TBenchProject& project = Project(static_cast<Integer>(State.range(0)));
+    const AnsiString file = project.File("forms.zxb");
+    const WideString atOnce = UTF8Decode(project.File("at_once.zxb"));
+    auto saveFormByForm = [&] {
+        TzxFileSession session(file);
+        for (Integer form = 0; form < project.FormCount(); ++form)
+            project.Lang(form)->SaveAllToBinaryFile(file);
+        session.Commit();
+    };
+    MeasureAgainst(State, saveFormByForm,
+                   [&] { project.Dispatcher().SaveAllToBinaryFile(atOnce); });
+    if (Bytes(file) != Bytes(UTF8Encode(atOnce)))
+        State.SkipWithError("the saves wrote other bytes");
+    Finish(State, project);
+}
+
+// Every form's own component loads the binary file in turn, as the forms
+// of a program start.
+void BM_LoadBinaryFileFormByForm(benchmark::State& State) {
+    TBenchProject& project = Project(static_cast<Integer>(State.range(0)));
+    const AnsiString file = project.File("forms_load.zxb");
+    project.Dispatcher().SaveAllToBinaryFile(UTF8Decode(file));
+    MeasureAgainst(
+        State,
+        [&] {
+            Touch(file);
+            for (Integer form = 0; form < project.FormCount(); ++form)
+                project.Lang(form)->LoadAllFromBinaryFile(file);
+        },
+        ParseWithInih(project));
+    Finish(State, project);
+}
+
 // The last form's entry of the binary file: the whole directory is walked
 // first.
 void BM_LoadOneFormFromBinaryFile(benchmark::State& State) {
@@ -200,7 +378,12 @@ const bool Registered = [] {
             {"BM_SaveTextFile", BM_SaveTextFile},
             {"BM_LoadTextFile", BM_LoadTextFile},
             {"BM_SaveBinaryFile", BM_SaveBinaryFile},
-            {"BM_LoadBinaryFile", BM_LoadBinaryFile}};
+            {"BM_LoadBinaryFile", BM_LoadBinaryFile},
+            {"BM_SaveTextFileFormByForm", BM_SaveTextFileFormByForm},
+            {"BM_LoadTextFileFormByForm", BM_LoadTextFileFormByForm},
+            {"BM_MergeTextFileFormByForm", BM_MergeTextFileFormByForm},
+            {"BM_SaveBinaryFileFormByForm", BM_SaveBinaryFileFormByForm},
+            {"BM_LoadBinaryFileFormByForm", BM_LoadBinaryFileFormByForm}};
         for (const auto& [name, function] : measured)
             benchmark::RegisterBenchmark(name, function)
                 ->Arg(forms)
