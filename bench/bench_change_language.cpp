@@ -1,6 +1,8 @@
 // Switching the language of a form with many labels: each line finds its
 // component by a hash lookup, so the cost grows linearly with the number of
-// labels, not with its square.
+// labels, not with its square. A shown form of mixed controls switches
+// against setters that show another language in the same iterations.
+#include "clx/ComCtrls.h"
 #include "clx/Forms.h"
 #include "clx/StdCtrls.h"
 #include "runtime/QzxComp.h"
@@ -12,6 +14,7 @@
 #include <array>
 #include <cstdlib>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 namespace {
@@ -108,62 +111,106 @@ void BM_ChangeFonts(benchmark::State& State) {
 }
 BENCHMARK(BM_ChangeFonts)->Arg(250)->Arg(500)->Arg(1000)->Arg(2000)->Complexity(benchmark::oN);
 
-// A shown form of memos, combo boxes and labels in equal numbers, each
-// with two languages of texts; the memos and combos hold three lines.
+// A shown form of memos, combo boxes, labels, edits and list views in
+// equal numbers, each with three languages of texts; the memos and combos
+// hold three lines, the list views two columns.
 class TMixedForm : public TForm {
     ZX_CLASS(TMixedForm, TForm)
 public:
+    enum TKind { kMemo, kCombo, kLabel, kEdit, kListView, KindCount };
+
     TMixedForm(Integer Count) : TForm(nullptr) {
         for (Integer index = 0; index < Count; ++index) {
-            const AnsiString number = IntToStr(index);
             TControl* control = nullptr;
-            if (index % 3 == 0)
-                control = NewComponent<TMemo>(this);
-            else if (index % 3 == 1)
-                control = NewComponent<TComboBox>(this);
-            else
-                control = NewComponent<TLabel>(this);
-            control->SetName(AnsiString(index % 3 == 0 ? "Memo" : index % 3 == 1 ? "Combo" : "Label") +
-                             number);
+            switch (KindOf(index)) {
+            case kMemo: control = NewComponent<TMemo>(this); break;
+            case kCombo: control = NewComponent<TComboBox>(this); break;
+            case kLabel: control = NewComponent<TLabel>(this); break;
+            case kEdit: control = NewComponent<TEdit>(this); break;
+            default: {
+                auto* view = NewComponent<TListView>(this);
+                view->Columns()->Add();
+                view->Columns()->Add();
+                control = view;
+            }
+            }
+            control->SetName(KindName(index) + IntToStr(index));
             control->SetParent(this);
             FControls.push_back(control);
         }
     }
 
-    // The value of language Language (1 or 2) of control Index.
-    static AnsiString TextOf(Integer Index, Integer Language) {
-        const AnsiString text = (Language == 1 ? "English " : "Deutsch ") + IntToStr(Index);
-        return Index % 3 == 2 ? text : "\"" + text + " a\",\"" + text + " b\",\"" + text + " c\"";
+    static TKind KindOf(Integer Index) { return static_cast<TKind>(Index % KindCount); }
+    static AnsiString KindName(Integer Index) {
+        static const std::array<AnsiString, KindCount> names = {"Memo", "Combo", "Label", "Edit",
+                                                                "ListView"};
+        return names[static_cast<std::size_t>(KindOf(Index))];
+    }
+
+    // The value of language Language (1 to 3) of control Index, Part 0 or 1
+    // of a list view's two columns.
+    static AnsiString TextOf(Integer Index, Integer Language, Integer Part = 0) {
+        static const std::array<AnsiString, 3> words = {"English ", "Deutsch ", "Francais "};
+        const AnsiString text = words[static_cast<std::size_t>(Language - 1)] + IntToStr(Index);
+        switch (KindOf(Index)) {
+        case kMemo:
+        case kCombo: return "\"" + text + " a\",\"" + text + " b\",\"" + text + " c\"";
+        case kListView: return text + (Part == 0 ? " name" : " value");
+        default: return text;
+        }
+    }
+
+    // The lines of the translation component for control Index.
+    static std::vector<std::pair<TStringsType, AnsiString>> LinesOf(const TControl& Control,
+                                                                     Integer Index) {
+        auto values = [&](Integer Part) {
+            return TextOf(Index, 1, Part) + D + TextOf(Index, 2, Part) + D +
+                   TextOf(Index, 3, Part) + D;
+        };
+        const AnsiString& name = Control.Name();
+        switch (KindOf(Index)) {
+        case kMemo: return {{stMultiLines, name + ".Lines" + D + values(0)}};
+        case kCombo: return {{stMultiLines, name + ".Items" + D + values(0)}};
+        case kLabel: return {{stCaptions, name + D + values(0)}};
+        case kEdit: return {{stOtherStrings, name + ".Text" + D + values(0)}};
+        default:
+            return {{stCollections, name + ".Columns[0].Caption" + D + values(0)},
+                    {stCollections, name + ".Columns[1].Caption" + D + values(1)}};
+        }
     }
 
     // What the setters do for language Language: the lines as a program
-    // keeps them, assigned at once, and the captions.
+    // keeps them, assigned at once, and the other texts.
     void SetTexts(Integer Language) {
         for (std::size_t index = 0; index < FControls.size(); ++index) {
-            const TStringList& lines = LinesOf(static_cast<Integer>(index), Language);
-            if (auto* memo = dynamic_cast<TMemo*>(FControls[index]))
-                memo->SetLines(&lines);
-            else if (auto* combo = dynamic_cast<TComboBox*>(FControls[index]))
-                combo->Items()->Assign(&lines);
-            else
-                static_cast<TLabel*>(FControls[index])->SetCaption(lines.Text());
+            const auto at = static_cast<Integer>(index);
+            TControl* control = FControls[index];
+            switch (KindOf(at)) {
+            case kMemo: static_cast<TMemo*>(control)->SetLines(&ListOf(at, Language)); break;
+            case kCombo:
+                static_cast<TComboBox*>(control)->Items()->Assign(&ListOf(at, Language));
+                break;
+            case kLabel: static_cast<TLabel*>(control)->SetCaption(TextOf(at, Language)); break;
+            case kEdit: static_cast<TEdit*>(control)->SetText(TextOf(at, Language)); break;
+            default:
+                for (Integer column = 0; column < 2; ++column)
+                    static_cast<TListView*>(control)->Columns()->Items(column)->SetCaption(
+                        TextOf(at, Language, column));
+            }
         }
     }
 
-    const TStringList& LinesOf(Integer Index, Integer Language) {
-        auto& lines = FLines[static_cast<std::size_t>(Language - 1)];
-        while (lines.size() <= static_cast<std::size_t>(Index)) {
-            lines.push_back(std::make_unique<TStringList>());
-            const auto made = static_cast<Integer>(lines.size()) - 1;
-            if (made % 3 == 2)
-                lines.back()->Add(TextOf(made, Language));
-            else
-                lines.back()->SetCommaText(TextOf(made, Language));
+    const TStringList& ListOf(Integer Index, Integer Language) {
+        auto& lists = FLists[static_cast<std::size_t>(Language - 1)];
+        auto& list = lists[Index];
+        if (!list) {
+            list = std::make_unique<TStringList>();
+            list->SetCommaText(TextOf(Index, Language));
         }
-        return *lines[static_cast<std::size_t>(Index)];
+        return *list;
     }
 
-    std::array<std::vector<std::unique_ptr<TStringList>>, 2> FLines;
+    std::array<std::unordered_map<Integer, std::unique_ptr<TStringList>>, 3> FLists;
     std::vector<TControl*> FControls;
 };
 
@@ -174,34 +221,36 @@ void BM_ChangeLanguageShown(benchmark::State& State) {
     const auto count = static_cast<Integer>(State.range(0));
     auto* form = new TMixedForm(count);
     auto* lang = NewComponent<TzxLang>(form);
-    lang->SetNumLang(2);
-    for (Integer index = 0; index < count; ++index) {
-        const AnsiString key = form->FControls[static_cast<std::size_t>(index)]->Name();
-        const AnsiString values = TMixedForm::TextOf(index, 1) + D + TMixedForm::TextOf(index, 2) + D;
-        if (index % 3 == 0)
-            lang->MultiLines()->Add(key + ".Lines" + D + values);
-        else if (index % 3 == 1)
-            lang->MultiLines()->Add(key + ".Items" + D + values);
-        else
-            lang->Captions()->Add(key + D + values);
-    }
+    lang->SetNumLang(3);
+    for (Integer index = 0; index < count; ++index)
+        for (const auto& [kind, line] :
+             TMixedForm::LinesOf(*form->FControls[static_cast<std::size_t>(index)], index))
+            lang->GetPropListByType(kind)->Add(line);
     form->SetTexts(1);
     form->SetTexts(2);
+    form->SetTexts(3);
+    form->SetTexts(1);
     form->HandleNeeded();
     form->Show();
     if (!form->FControls[0]->HandleAllocated())
         State.SkipWithError(WidgetsAvailable() ? "the controls have no widgets" : "no QApplication");
+    // Each step a real switch: the setters show the language after the
+    // active one, the component then switches to the one after that, which
+    // the form did not show either.
+    auto next = [](Integer Language) { return Language % 3 + 1; };
     Integer language = 1;
     MeasureAgainst(
         State,
         [&] {
-            language = 3 - language;
+            language = next(next(language));
             lang->SetActLang(language);
         },
-        [&] { form->SetTexts(3 - language); });
+        [&] { form->SetTexts(next(language)); });
     auto* memo = static_cast<TMemo*>(form->FControls[0]);
-    if (memo->Lines()->CommaText() != TMixedForm::TextOf(0, language))
-        State.SkipWithError("the memos do not show the active language");
+    auto* view = static_cast<TListView*>(form->FControls[4]);
+    if (memo->Lines()->CommaText() != TMixedForm::TextOf(0, language) ||
+        view->Columns()->Items(1)->Caption() != TMixedForm::TextOf(4, language, 1))
+        State.SkipWithError("the controls do not show the active language");
     State.counters["controls"] = count;
     delete form;
 }
