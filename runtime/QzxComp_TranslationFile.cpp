@@ -110,17 +110,24 @@ TMemIniFile& TzxTranslationFile::UncheckedIni() {
     return *FIni;
 }
 
-TMemIniFile& TzxTranslationFile::Ini() {
+TMemIniFile& TzxTranslationFile::CheckedIni() {
     TMemIniFile& ini = UncheckedIni();
     if (FReadError)
         std::rethrow_exception(FReadError);
+    return ini;
+}
+
+TMemIniFile& TzxTranslationFile::Ini() {
+    TMemIniFile& ini = CheckedIni();
     if (FWrite)
         FWrite->Finish();
     return ini;
 }
 
+// The writes of many forms are merged into the text once, when it is read
+// or committed.
 void TzxTranslationFile::Write(const std::function<bool(TTextWrite&)>& Write) {
-    TMemIniFile& ini = Ini();
+    TMemIniFile& ini = CheckedIni();
     TTextWrite staged;
     if (!Write(staged))
         return;

@@ -63,6 +63,9 @@ private:
         bool operator==(const TIdentity&) const = default;
     };
     static std::optional<TIdentity> IdentityOf(const AnsiString& Path);
+    // The file's text as read, the entries written since not merged in;
+    // raises the file's read error.
+    TMemIniFile& CheckedIni();
     // Reads the file through Read, remembering its identity when it did not
     // change meanwhile.
     void ReadFrom(const std::function<void()>& Read);
