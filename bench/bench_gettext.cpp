@@ -1,7 +1,9 @@
 // Strings by identifier on an application's hot path: GetText over 10,000
 // identifiers against the C library's dgettext on a catalogue of the same
 // identifiers (built with msgfmt), against a plain hash map, and against
-// Qt's translator on synthetic and catalogue-shaped messages.
+// Qt's translator on synthetic and catalogue-shaped messages; and cold
+// lookups at random identifiers of a real Russian catalogue against Qt's
+// translator, dgettext and a hash map on the same messages.
 #include "runtime/QzxComp.h"
 
 #include "BenchRatio.h"
@@ -17,6 +19,7 @@
 #include <fstream>
 #include <libintl.h>
 #include <memory>
+#include <random>
 #include <unistd.h>
 #include <unordered_map>
 #include <vector>
@@ -234,5 +237,125 @@ void BM_GetTextAgainstQTranslatorOnACatalogue(benchmark::State& State) {
     MeasureAgainstTranslator(State, CatalogueMessages(), ZX_QM_DIR "/catalogue.qm");
 }
 BENCHMARK(BM_GetTextAgainstQTranslatorOnACatalogue)->UseManualTime();
+
+// ---------------------------------------------------------------------------
+// A real catalogue, looked up cold: a million lookups at random identifiers,
+// a thousand at a time, each batch beside the reference's batch.
+
+// The Russian messages in a component showing Russian, the catalogue's
+// identifiers in a random order, and Qt's translator on the same messages.
+class TRussianLookups {
+public:
+    TRussianLookups() : FMessages(RussianMessages()) {
+        FLang->SetNumLang(2);
+        TStringList lines;
+        for (const TMessage& message : FMessages)
+            lines.Add(message.Id + '\1' + message.Id + '\1' + message.Text + '\1');
+        FLang->SetStrings(&lines);
+        FLang->SetActLang(2);
+        FTranslatorLoaded = FTranslator.load(QString::fromUtf8(ZX_QM_DIR "/russian.qm"));
+        std::mt19937 random(20261212);
+        std::uniform_int_distribution<std::size_t> pick(0, FMessages.empty() ? 0 : FMessages.size() - 1);
+        for (int i = 0; i < 1000000; ++i)
+            FOrder.push_back(pick(random));
+        for (const TMessage& message : FMessages)
+            FIds.push_back(UTF8Decode(message.Id));
+    }
+
+    // Why the lookups cannot be measured, or nullptr.
+    const char* Unusable() const {
+        if (FMessages.size() < 1000)
+            return "the Russian catalogue is missing (Debian binutils-common, gettext)";
+        if (!FTranslatorLoaded)
+            return "the lrelease catalogue is missing";
+        const std::size_t at = FMessages.size() / 2;
+        if (FLang->GetText(FIds[at]) != UTF8Decode(FMessages[at].Text) ||
+            FTranslator.translate(CatalogueContext, FMessages[at].Id.c_str()).toStdString() !=
+                FMessages[at].Text)
+            return "a lookup does not find the messages";
+        return nullptr;
+    }
+
+    // The identifiers of the next batch, for GetText and for the others.
+    template <typename Lookup> void Batch(std::size_t& Next, Lookup LookupOne) const {
+        for (std::size_t i = 0; i < kBatch; ++i)
+            LookupOne(FOrder[(Next + i) % FOrder.size()]);
+        Next = (Next + kBatch) % FOrder.size();
+    }
+
+    const std::vector<TMessage>& Messages() const { return FMessages; }
+    const WideString& Id(std::size_t Index) const { return FIds[Index]; }
+    const TzxLang& Lang() const { return *FLang; }
+    const QTranslator& Translator() const { return FTranslator; }
+
+private:
+    std::vector<TMessage> FMessages;
+    std::vector<WideString> FIds;
+    std::vector<std::size_t> FOrder;
+    std::unique_ptr<TzxLang> FLang = std::make_unique<TzxLang>(nullptr);
+    QTranslator FTranslator;
+    bool FTranslatorLoaded = false;
+};
+
+TRussianLookups& RussianLookups() {
+    static TRussianLookups lookups;
+    return lookups;
+}
+
+template <typename Reference>
+void MeasureRussian(benchmark::State& State, Reference ReferenceOne) {
+    const TRussianLookups& lookups = RussianLookups();
+    if (const char* reason = lookups.Unusable()) {
+        State.SkipWithError(reason);
+        return;
+    }
+    std::size_t gotten = 0;
+    std::size_t referenced = 0;
+    MeasureAgainst(
+        State,
+        [&] {
+            lookups.Batch(gotten, [&](std::size_t I) {
+                benchmark::DoNotOptimize(lookups.Lang().GetText(lookups.Id(I)));
+            });
+        },
+        [&] { lookups.Batch(referenced, ReferenceOne); });
+    State.SetItemsProcessed(State.iterations() * static_cast<Int64>(kBatch));
+    State.counters["messages"] = static_cast<double>(lookups.Messages().size());
+}
+
+void BM_GetTextRussianAgainstQTranslator(benchmark::State& State) {
+    const TRussianLookups& lookups = RussianLookups();
+    MeasureRussian(State, [&](std::size_t I) {
+        benchmark::DoNotOptimize(
+            lookups.Translator().translate(CatalogueContext, lookups.Messages()[I].Id.c_str()));
+    });
+}
+BENCHMARK(BM_GetTextRussianAgainstQTranslator)->UseManualTime()->Iterations(1000);
+
+// dgettext on the catalogue itself, as Debian installs it.
+void BM_GetTextRussianAgainstDgettext(benchmark::State& State) {
+    const TRussianLookups& lookups = RussianLookups();
+    std::setlocale(LC_ALL, "C.UTF-8");
+    ::setenv("LANGUAGE", "ru", 1);
+    bindtextdomain("gas", "/usr/share/locale");
+    bind_textdomain_codeset("gas", "UTF-8");
+    MeasureRussian(State, [&](std::size_t I) {
+        benchmark::DoNotOptimize(dgettext("gas", lookups.Messages()[I].Id.c_str()));
+    });
+}
+BENCHMARK(BM_GetTextRussianAgainstDgettext)->UseManualTime()->Iterations(1000);
+
+void BM_GetTextRussianAgainstUnorderedMap(benchmark::State& State) {
+    const TRussianLookups& lookups = RussianLookups();
+    std::unordered_map<WideString, WideString> texts;
+    for (std::size_t i = 0; i < lookups.Messages().size(); ++i)
+        texts.emplace(lookups.Id(i), UTF8Decode(lookups.Messages()[i].Text));
+    MeasureRussian(State, [&](std::size_t I) {
+        const auto text = texts.find(lookups.Id(I));
+        WideString copy = text == texts.end() ? WideString() : text->second;
+        benchmark::DoNotOptimize(copy);
+    });
+}
+BENCHMARK(BM_GetTextRussianAgainstUnorderedMap)->UseManualTime()->Iterations(1000);
 
 } // namespace

@@ -1,6 +1,7 @@
 // Writes the message catalogues of bench_gettext as Qt translation sources
-// (.ts) for lrelease: the synthetic identifiers and a catalogue shaped like
-// an application's (5,744 messages, about 50 bytes each).
+// (.ts) for lrelease: the synthetic identifiers, a catalogue shaped like an
+// application's (5,744 messages, about 50 bytes each) and a real Russian
+// catalogue.
 #include "CatalogueData.h"
 
 #include <fstream>
@@ -29,11 +30,12 @@ void WriteTs(const char* FileName, const std::vector<TMessage>& Messages) {
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 3) {
-        std::cerr << "usage: make_catalogue SYNTHETIC.ts CATALOGUE.ts\n";
+    if (argc != 4) {
+        std::cerr << "usage: make_catalogue SYNTHETIC.ts CATALOGUE.ts RUSSIAN.ts\n";
         return 2;
     }
     WriteTs(argv[1], SyntheticMessages());
     WriteTs(argv[2], CatalogueMessages());
+    WriteTs(argv[3], RussianMessages());
     return 0;
 }
