@@ -79,14 +79,51 @@ std::size_t TakeLength(const char*& At) {
     }
 }
 
+// Eight bytes at a time: texts are mostly ASCII and checked on every lookup.
+bool IsAsciiText(std::string_view S);
+
+// A field of a packed block: UTF-8 bytes, or UTF-16 code units (Wide).
+struct TPackedField {
+    std::string_view Bytes;
+    bool Wide = false;
+};
+
+// A text whose UTF-16 form takes at most half more room than its UTF-8 one
+// (the scripts beyond Latin, also among ASCII words and numbers) is kept in
+// UTF-16, so that a lookup copies it without decoding; mostly Latin text
+// stays UTF-8, and so does a text that would not read back byte for byte.
+bool KeepsWide(std::string_view Text, WideString& Wide) {
+    if (IsAsciiText(Text))
+        return false;
+    Wide = UTF8Decode(Text);
+    return 2 * Wide.size() <= Text.size() + Text.size() / 2 && UTF8Encode(Wide) == Text;
+}
+
+// How a field's bytes are kept, in the low bits of its stored length.
+constexpr std::size_t WideField = 1;
+constexpr std::size_t IdentifierField = 2;
+constexpr std::size_t FieldFlags = 4;
+
 // The fields in one block of their exact size: their count, then each
-// field's length and bytes.
+// field's length in bytes times FieldFlags plus its flags, and its bytes.
+// Field 0, the identifier, is always UTF-8; a text equal to it, as in
+// catalogues keyed by their source texts, is kept once.
 std::unique_ptr<char[]> PackedFields(const std::vector<std::string_view>& Fields) {
     std::string packed;
     PutLength(packed, Fields.size());
-    for (std::string_view field : Fields) {
-        PutLength(packed, field.size());
-        packed += field;
+    WideString wide;
+    for (std::size_t index = 0; index < Fields.size(); ++index) {
+        const std::string_view field = Fields[index];
+        if (index > 0 && !field.empty() && field == Fields[0]) {
+            PutLength(packed, IdentifierField);
+        } else if (index > 0 && KeepsWide(field, wide)) {
+            const std::size_t bytes = wide.size() * sizeof(char16_t);
+            PutLength(packed, FieldFlags * bytes + WideField);
+            packed.append(reinterpret_cast<const char*>(wide.data()), bytes);
+        } else {
+            PutLength(packed, FieldFlags * field.size());
+            packed += field;
+        }
     }
     auto block = std::make_unique<char[]>(packed.size());
     packed.copy(block.get(), packed.size());
@@ -98,18 +135,36 @@ std::size_t FieldCount(const char* Packed) {
 }
 
 // Field Index of a packed block; empty beyond its fields.
-std::string_view PackedField(const char* Packed, std::size_t Index) {
+TPackedField PackedField(const char* Packed, std::size_t Index) {
     if (Index >= FieldCount(Packed))
         return {};
     const char* at = Packed;
     TakeLength(at);
+    const char* identifier = at;
     for (std::size_t skipped = 0; skipped < Index; ++skipped)
-        at += TakeLength(at);
-    const std::size_t length = TakeLength(at);
-    return {at, length};
+        at += TakeLength(at) / FieldFlags;
+    std::size_t length = TakeLength(at);
+    if (length & IdentifierField) {
+        at = identifier;
+        length = TakeLength(at);
+    }
+    return {{at, length / FieldFlags}, (length & WideField) != 0};
 }
 
-// Eight bytes at a time: texts are mostly ASCII and checked on every lookup.
+WideString DecodedText(std::string_view S);
+
+WideString WideOfField(const TPackedField& Field) {
+    if (!Field.Wide)
+        return DecodedText(Field.Bytes);
+    WideString text(Field.Bytes.size() / sizeof(char16_t), u'\0');
+    std::memcpy(text.data(), Field.Bytes.data(), Field.Bytes.size());
+    return text;
+}
+
+AnsiString AnsiOfField(const TPackedField& Field) {
+    return Field.Wide ? UTF8Encode(WideOfField(Field)) : AnsiString(Field.Bytes);
+}
+
 bool IsAsciiText(std::string_view S) {
     std::size_t at = 0;
     for (; at + 8 <= S.size(); at += 8) {
@@ -144,24 +199,84 @@ WideString FoldedUTF8(std::string_view S) {
     return folded;
 }
 
-// FNV-1a over the folded code units.
-std::uint32_t FoldedHash(const WideString& Folded) {
-    std::uint32_t hash = 2166136261u;
-    for (char16_t unit : Folded)
-        hash = (hash ^ unit) * 16777619u;
-    return hash;
+// Four code units packed in 64 bits: identifiers are read four at a time.
+constexpr std::uint64_t NonAsciiUnits = 0xFF80FF80FF80FF80ull;
+
+std::uint64_t UnitsAt(const char16_t* At) {
+    std::uint64_t units;
+    std::memcpy(&units, At, sizeof units);
+    return units;
+}
+
+// Four ASCII bytes widened to four code units.
+std::uint64_t WidenedBytes(const char* At) {
+    std::uint32_t bytes;
+    std::memcpy(&bytes, At, sizeof bytes);
+    const std::uint64_t wide = bytes;
+    return (wide & 0xFF) | ((wide & 0xFF00) << 8) | ((wide & 0xFF0000) << 16) |
+           ((wide & 0xFF000000) << 24);
+}
+
+// Four code units, the ASCII capitals among them made small: without
+// branches when all four are ASCII.
+std::uint64_t FoldedUnits(std::uint64_t Units) {
+    if (Units & NonAsciiUnits) {
+        std::uint64_t folded = 0;
+        for (unsigned lane = 0; lane < 64; lane += 16)
+            folded |= static_cast<std::uint64_t>(
+                          AsciiFolded(static_cast<char16_t>(Units >> lane)))
+                      << lane;
+        return folded;
+    }
+    const std::uint64_t fromA = (Units + 0x003F003F003F003Full) & 0x0080008000800080ull;
+    const std::uint64_t pastZ = (Units + 0x0025002500250025ull) & 0x0080008000800080ull;
+    return Units | ((fromA & ~pastZ) >> 2);
+}
+
+// The hash of a key whose code units beyond ASCII are folded already, its
+// ASCII capitals folded here, four units a step.
+std::uint32_t FoldedHash(std::u16string_view Key) {
+    std::uint64_t hash = 0x9E3779B97F4A7C15ull ^ Key.size();
+    std::size_t at = 0;
+    auto mix = [&hash](std::uint64_t Units) {
+        hash = (hash ^ FoldedUnits(Units)) * 0x100000001B3ull;
+        hash ^= hash >> 29;
+    };
+    for (; at + 4 <= Key.size(); at += 4)
+        mix(UnitsAt(Key.data() + at));
+    if (at < Key.size()) {
+        std::uint64_t tail = 0;
+        for (unsigned lane = 0; at < Key.size(); ++at, lane += 16)
+            tail |= static_cast<std::uint64_t>(Key[at]) << lane;
+        mix(tail);
+    }
+    hash ^= hash >> 33;
+    hash *= 0xFF51AFD7ED558CCDull;
+    hash ^= hash >> 33;
+    return static_cast<std::uint32_t>(hash);
 }
 
 // Whether an item's UTF-8 identifier equals Key case-folded, Key being
 // folded already or plain ASCII in any case; ASCII identifiers, the usual
-// ones, are compared in place.
+// ones, are compared in place, four units a step.
 bool SameID(std::string_view ID, const WideString& Key) {
-    const WideString folded = IsAsciiText(ID) ? WideString() : FoldedUTF8(ID);
-    const std::size_t size = folded.empty() ? ID.size() : folded.size();
-    if (size != Key.size())
+    if (!IsAsciiText(ID)) {
+        const WideString folded = FoldedUTF8(ID);
+        if (folded.size() != Key.size())
+            return false;
+        for (std::size_t at = 0; at < Key.size(); ++at)
+            if (folded[at] != AsciiFolded(Key[at]))
+                return false;
+        return true;
+    }
+    if (ID.size() != Key.size())
         return false;
-    for (std::size_t at = 0; at < size; ++at)
-        if ((folded.empty() ? AsciiFolded(ID[at]) : folded[at]) != AsciiFolded(Key[at]))
+    std::size_t at = 0;
+    for (; at + 4 <= ID.size(); at += 4)
+        if (FoldedUnits(WidenedBytes(ID.data() + at)) != FoldedUnits(UnitsAt(Key.data() + at)))
+            return false;
+    for (; at < ID.size(); ++at)
+        if (AsciiFolded(ID[at]) != AsciiFolded(Key[at]))
             return false;
     return true;
 }
@@ -242,7 +357,7 @@ TzxStringsCollectionItem::TzxStringsCollectionItem(TCollection* ACollection)
 TzxStringsCollectionItem::~TzxStringsCollectionItem() = default;
 
 std::string_view TzxStringsCollectionItem::IDText() const {
-    return PackedField(FTexts.get(), 0);
+    return PackedField(FTexts.get(), 0).Bytes;
 }
 
 void TzxStringsCollectionItem::SetID(const WideString& Value) {
@@ -292,14 +407,14 @@ AnsiString TzxStringsCollectionItem::Text(Integer LangIndex) const {
         return AnsiString();
     if (FValues)
         return FValues->Get(LangIndex - 1);
-    return AnsiString(PackedField(FTexts.get(), static_cast<std::size_t>(LangIndex)));
+    return AnsiOfField(PackedField(FTexts.get(), static_cast<std::size_t>(LangIndex)));
 }
 
 WideString TzxStringsCollectionItem::WideText(Integer LangIndex) const {
     if (FValues)
         return UTF8Decode(Text(LangIndex));
     return LangIndex < 1 ? WideString()
-                         : DecodedText(PackedField(FTexts.get(), static_cast<std::size_t>(LangIndex)));
+                         : WideOfField(PackedField(FTexts.get(), static_cast<std::size_t>(LangIndex)));
 }
 
 TzxStringsCollection::TzxStringsCollection(TClass AItemClass, TComponent* AOwner)
@@ -370,7 +485,7 @@ void TzxStringsCollection::Update(TCollectionItem*) {
 bool TzxStringsCollection::SlotHolds(const TzxIDSlot& Slot, const WideString& Key,
                                      std::uint32_t Hash) const {
     return Slot.Hash == Hash &&
-           SameID(Slot.Texts ? PackedField(Slot.Texts, 0) : SlotItem(Slot)->IDText(), Key);
+           SameID(Slot.Texts ? PackedField(Slot.Texts, 0).Bytes : SlotItem(Slot)->IDText(), Key);
 }
 
 const TzxStringsCollectionItem* TzxStringsCollection::SlotItem(const TzxIDSlot& Slot) const {
@@ -381,7 +496,7 @@ WideString TzxStringsCollection::SlotText(const TzxIDSlot& Slot, Integer LangInd
     if (!Slot.Texts)
         return SlotItem(Slot)->WideText(LangIndex);
     return LangIndex < 1 ? WideString()
-                         : DecodedText(PackedField(Slot.Texts, static_cast<std::size_t>(LangIndex)));
+                         : WideOfField(PackedField(Slot.Texts, static_cast<std::size_t>(LangIndex)));
 }
 
 std::size_t TzxStringsCollection::SlotOf(const WideString& Key, std::uint32_t Hash) const {
@@ -422,8 +537,7 @@ const TzxIDSlot* TzxStringsCollection::FindIndexed(const WideString& ID) const {
     if (FIndexStale || UpdateCount() > 0)
         IndexIDs();
     // ASCII identifiers, the usual ones, are hashed as they are folded.
-    std::uint32_t hash = 2166136261u;
-    for (char16_t unit : ID) {
+    for (char16_t unit : ID)
         if (unit >= 0x80) {
             // Program code looks identifiers up one after another: the
             // folded key reuses one buffer instead of allocating per call.
@@ -431,9 +545,7 @@ const TzxIDSlot* TzxStringsCollection::FindIndexed(const WideString& ID) const {
             FoldText(ID, key);
             return Found(FIDSlots[SlotOf(key, FoldedHash(key))]);
         }
-        hash = (hash ^ AsciiFolded(unit)) * 16777619u;
-    }
-    return Found(FIDSlots[SlotOf(ID, hash)]);
+    return Found(FIDSlots[SlotOf(ID, FoldedHash(ID))]);
 }
 
 Integer TzxStringsCollection::FindID(const WideString& ID) const {

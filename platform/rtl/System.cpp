@@ -148,18 +148,34 @@ AnsiString CodePointsToUTF8(std::u32string_view S) {
     return result;
 }
 
+// Straight into the code units, never more of them than bytes: the
+// conversion of every text that a translation shows.
 WideString UTF8Decode(std::string_view S) {
-    WideString result;
-    result.reserve(S.size());
-    for (char32_t code : UTF8ToCodePoints(S)) {
+    WideString result(S.size(), u'\0');
+    std::size_t out = 0;
+    for (std::size_t at = 0; at < S.size();) {
+        const auto byte = static_cast<unsigned char>(S[at]);
+        if (byte < 0x80) {
+            result[out++] = byte;
+            ++at;
+            continue;
+        }
+        char32_t code;
+        std::size_t length = DecodeSequence(S, at, code);
+        if (length == 0) {
+            code = kInvalidByteBase + byte;
+            length = 1;
+        }
         if (code >= 0x10000) {
             code -= 0x10000;
-            result += static_cast<char16_t>(0xD800 + (code >> 10));
-            result += static_cast<char16_t>(0xDC00 + (code & 0x3FF));
+            result[out++] = static_cast<char16_t>(0xD800 + (code >> 10));
+            result[out++] = static_cast<char16_t>(0xDC00 + (code & 0x3FF));
         } else {
-            result += static_cast<char16_t>(code);
+            result[out++] = static_cast<char16_t>(code);
         }
+        at += length;
     }
+    result.resize(out);
     return result;
 }
 

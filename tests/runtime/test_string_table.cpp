@@ -41,6 +41,34 @@ TEST_F(StringTable, IsSortedByIdentifierWithOneValuePerLanguage) {
     EXPECT_EQ(Table().GetTranslationByID(u"ID0", 1), u"c");
 }
 
+// Texts are kept in whichever form a lookup copies fastest: each reads back
+// byte for byte, and looks up to the same text, in every script.
+TEST_F(StringTable, EveryScriptReadsBackAsItWasGiven) {
+    const AnsiString russian = "\xD0\x9E\xD1\x82\xD0\xBA\xD1\x80\xD1\x8B\xD1\x82\xD1\x8C %s";
+    const AnsiString german = "Datei \xC3\xB6" "ffnen";
+    const AnsiString chinese = "\xE6\x89\x93\xE5\xBC\x80 \xF0\x9F\x93\x82";
+    const AnsiString broken = "bad \xFF\xC3 bytes";
+    SetStrings(4, {Line({"Open", "Open", russian, german, chinese}),
+                   Line({"Broken", broken, "", "Broken", "x"}),
+                   Line({"\xD0\x9A\xD0\xBB\xD1\x8E\xD1\x87", "key", russian, "", ""})});
+    const TzxStringsCollectionItem& open = *Table().Items(Table().FindID(u"OPEN"));
+    EXPECT_EQ(open.Text(1), "Open") << "a text equal to its identifier";
+    EXPECT_EQ(open.Text(2), russian);
+    EXPECT_EQ(open.Text(3), german);
+    EXPECT_EQ(open.Text(4), chinese);
+    for (Integer language = 1; language <= 4; ++language)
+        EXPECT_EQ(open.WideText(language), UTF8Decode(open.Text(language))) << language;
+    const TzxStringsCollectionItem& bad = *Table().Items(Table().FindID(u"broken"));
+    EXPECT_EQ(bad.Text(1), broken) << "bytes that are no UTF-8 stay as they were";
+    EXPECT_EQ(bad.Text(3), "Broken");
+    EXPECT_EQ(Table().GetTranslationByID(u"\u043A\u043B\u044E\u0447", 2), UTF8Decode(russian))
+        << "an identifier in another case, beyond ASCII";
+    Lang->SetActLang(2);
+    EXPECT_EQ(Lang->GetText(u"open"), UTF8Decode(russian));
+    EXPECT_EQ(Lang->StringTable()->Items(Table().FindID(u"Open"))->Values()->Get(1), russian)
+        << "the values made from the block";
+}
+
 TEST_F(StringTable, AnEmptyValueKeepsItsLanguagesPlace) {
     SetStrings(3, {Line({"ID", "", "x", ""}), Line({"MID", "m", "", "z"}), "NODELIM"});
     EXPECT_EQ(Table().Items(Table().FindID(u"id"))->Values()->Text(), "\nx\n\n");
