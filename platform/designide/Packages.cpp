@@ -6,6 +6,7 @@
 #include "designide/PackageIntf.h"
 
 #include <algorithm>
+#include <optional>
 #include <dlfcn.h>
 #include <iterator>
 
@@ -43,23 +44,24 @@ TDesignPackage::TDesignPackage(const AnsiString& FileName, const AnsiString& Hos
     FBase = ModuleBaseOf(reinterpret_cast<const void*>(entry));
     SetRegisteringModule(FBase);
     const std::vector<TClass> before = Sorted(GetRegisteredClasses());
+    // The package's error may be of a class whose code is the package's:
+    // only its message outlives the package.
+    std::optional<AnsiString> failure;
     try {
         FInfo->Startup();
         FInfo->Register();
-        const std::vector<TClass> after = Sorted(GetRegisteredClasses());
-        std::set_difference(after.begin(), after.end(), before.begin(), before.end(),
-                            std::back_inserter(FClasses));
     } catch (const Exception& error) {
-        const std::vector<TClass> after = Sorted(GetRegisteredClasses());
-        std::set_difference(after.begin(), after.end(), before.begin(), before.end(),
-                            std::back_inserter(FClasses));
-        AnsiString message = Format("Package %s could not be installed: %s", {FileName, error.Message()});
-        SetRegisteringModule(nullptr);
+        failure = error.Message();
+    }
+    const std::vector<TClass> after = Sorted(GetRegisteredClasses());
+    std::set_difference(after.begin(), after.end(), before.begin(), before.end(),
+                        std::back_inserter(FClasses));
+    SetRegisteringModule(nullptr);
+    if (failure) {
         TakeBack();
         dlclose(FHandle);
-        throw EPackageError(message);
+        throw EPackageError(Format("Package %s could not be installed: %s", {FileName, *failure}));
     }
-    SetRegisteringModule(nullptr);
 }
 
 TDesignPackage::~TDesignPackage() {

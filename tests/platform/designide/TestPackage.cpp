@@ -78,13 +78,22 @@ void InitializeReg() { Log("initialization ZxTestReg"); }
 
 void FinalizeReg() { Log("finalization ZxTestReg"); }
 
+#ifdef ZX_TEST_REGISTER_RAISES
+// An error class of the package's own: its code goes when the package is
+// unloaded.
+class ERegistrationRefused : public Exception {
+public:
+    using Exception::Exception;
+};
+#endif
+
 void Register() {
     Log("Register");
     RegisterComponents("Tests", {TZxTestWidget::StaticClass()});
     RegisterComponentEditor(TZxTestWidget::StaticClass(), ComponentEditorOf<TZxTestWidgetEditor>());
     RegisterLibraryExpert(new TZxTestExpert);
 #ifdef ZX_TEST_REGISTER_RAISES
-    throw Exception("registration refused");
+    throw ERegistrationRefused("registration refused");
 #endif
     RegisterPropertyEditor(TypeInfo<AnsiString>(), TZxTestWidget::StaticClass(), "Caption",
                            PropertyEditorOf<TZxTestCaptionProperty>());
