@@ -38,6 +38,21 @@ std::vector<AnsiString> SplitKeepingEnds(const AnsiString& Text) {
     return lines;
 }
 
+// Whether a uses clause of the tokens names UnitName.
+bool UsesClauseNames(const AnsiString& Text, const std::vector<TPasToken>& Tokens, const AnsiString& UnitName) {
+    bool inUses = false;
+    for (const TPasToken& token : Tokens) {
+        if (IsKeyword(Text, token, "uses"))
+            inUses = true;
+        else if (token.Kind == TPasTokenKind::Symbol && Text[token.Start] == ';')
+            inUses = false;
+        else if (inUses && token.Kind == TPasTokenKind::Identifier && token.Length == UnitName.size() &&
+                 AnsiSameText(TokenText(Text, token), UnitName))
+            return true;
+    }
+    return false;
+}
+
 } // namespace
 
 std::size_t CharacterCount(const AnsiString& Value) {
@@ -171,6 +186,9 @@ private:
         Integer OpenThens = 0;
     };
 
+    // "otherwise", the longest identifier the walk looks for.
+    static constexpr std::size_t LongestWatchedName = 9;
+
     struct TState {
         Integer Depth = 0;
         Integer TypeDepth = 0;
@@ -185,15 +203,22 @@ private:
         AnsiString Previous;
     };
 
-    // Keywords and identifiers in lower case, other tokens as written.
+    // Keywords and the few identifiers the walk looks for in lower case,
+    // symbols as written; any other token as a word none of those is. Short
+    // words stay in the string's own buffer: this runs for every token.
     AnsiString WordAt(std::size_t Index) const {
         if (Index >= FTokens.size())
             return AnsiString();
         const TPasToken& token = FTokens[Index];
-        const AnsiString text = TokenText(FText, token);
-        return token.Kind == TPasTokenKind::Keyword || token.Kind == TPasTokenKind::Identifier
-                   ? LowerCase(text)
-                   : text;
+        const bool word = token.Kind == TPasTokenKind::Keyword ||
+                          (token.Kind == TPasTokenKind::Identifier && token.Length <= LongestWatchedName);
+        if (!word && token.Kind != TPasTokenKind::Symbol)
+            return AnsiString(1, '\1');
+        AnsiString text = TokenText(FText, token);
+        if (word)
+            std::transform(text.begin(), text.end(), text.begin(),
+                           [](char Ch) { return static_cast<char>(std::tolower(static_cast<unsigned char>(Ch))); });
+        return text;
     }
     // The next token after Index that is no comment or directive.
     std::size_t NextCode(std::size_t Index) const {
@@ -397,7 +422,7 @@ public:
         const std::size_t begin = FirstBegin();
         if (begin == FTokens.size())
             return {};
-        FFormReachable = DeclaresFormVariable() || UnitUses(FText, FTarget.FormUnitName);
+        FFormReachable = DeclaresFormVariable() || UsesClauseNames(FText, FTokens, FTarget.FormUnitName);
         const std::size_t startLine = FTokens[begin].Line;
         TMarkerState markers(FLines, startLine);
         std::vector<bool> scanned(FLines.size(), false);
@@ -426,7 +451,7 @@ private:
 
     bool IdentifierIs(std::size_t Index, const AnsiString& Name) const {
         return Index < FTokens.size() && FTokens[Index].Kind == TPasTokenKind::Identifier &&
-               AnsiSameText(TokenText(FText, FTokens[Index]), Name);
+               FTokens[Index].Length == Name.size() && AnsiSameText(TokenText(FText, FTokens[Index]), Name);
     }
     bool SymbolIs(std::size_t Index, const char* Symbol) const {
         return Index < FTokens.size() && FTokens[Index].Kind == TPasTokenKind::Symbol &&
@@ -861,19 +886,9 @@ TMethodBlock FindMethodBlock(const AnsiString& Text, const AnsiString& ClassName
 }
 
 bool UnitUses(const AnsiString& Text, const AnsiString& UnitName) {
-    const std::vector<TPasToken> tokens = TokenizePascal(Text);
-    bool inUses = false;
-    for (const TPasToken& token : tokens) {
-        const AnsiString text = TokenText(Text, token);
-        if (IsKeyword(Text, token, "uses"))
-            inUses = true;
-        else if (text == ";")
-            inUses = false;
-        else if (inUses && token.Kind == TPasTokenKind::Identifier && AnsiSameText(text, UnitName))
-            return true;
-    }
-    return false;
+    return UsesClauseNames(Text, TokenizePascal(Text), UnitName);
 }
+
 
 AnsiString LineEndOf(const AnsiString& Text) {
     return Text.find("\r\n") != AnsiString::npos ? "\r\n" : "\n";
