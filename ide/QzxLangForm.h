@@ -17,6 +17,8 @@
 #include <functional>
 #include <vector>
 
+class TMemIniFile;
+
 class TzxCustomLang;
 class TPhraseSearch;
 
@@ -220,7 +222,9 @@ private:
     // command may go on (the user was told when not).
     bool CheckTranslated(bool WholeProject);
     // The delimiter to save a text file with: empty when the user gave up.
-    AnsiString AskDelimiter(const AnsiString& FileName, const std::vector<TListItem*>& Rows);
+    // FileText is the file's text as read.
+    AnsiString AskDelimiter(const AnsiString& FileName, TMemIniFile& FileText,
+                            const std::vector<TListItem*>& Rows);
     // Loads or merges one form, the file chosen; Merge selects the operation.
     void ReadFormFromFile(const AnsiString& FormName, const AnsiString& FileName, bool Merge);
     void TranslateRow(TListItem* Row);

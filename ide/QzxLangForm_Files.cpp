@@ -111,6 +111,8 @@ void TfrmzxLang::sbLoadAllClick(TObject* Sender) {
         ShowError(NoBinaryMerge);
         return;
     }
+    // Every form reads the file's one parse.
+    TzxFileSession file(fileName);
     TFormFailures failures;
     if (wholeProject) {
         TListItems* rows = lvFormNames->Items();
@@ -138,11 +140,10 @@ void TfrmzxLang::sbLoadAllClick(TObject* Sender) {
     BringToFront();
 }
 
-AnsiString TfrmzxLang::AskDelimiter(const AnsiString& FileName,
+AnsiString TfrmzxLang::AskDelimiter(const AnsiString& FileName, TMemIniFile& FileText,
                                     const std::vector<TListItem*>& Rows) {
     const bool exists = FileExists(FileName);
-    const AnsiString inFile = exists ? TMemIniFile(FileName).ReadString("Options", "Delimiter",
-                                                                        DefaultDelimiter)
+    const AnsiString inFile = exists ? FileText.ReadString("Options", "Delimiter", DefaultDelimiter)
                                      : AnsiString(DefaultDelimiter);
     AnsiString delimiter = inFile;
     if (!InputQuery("Saving to file", "Input delimeter:", delimiter))
@@ -179,9 +180,13 @@ void TfrmzxLang::sbSaveAllClick(TObject* Sender) {
     for (Integer index = 0; index < items->Count(); ++index)
         if (TListItem* row = items->Item(index); wholeProject ? RowHasComponent(row) : row->Selected())
             rows.push_back(row);
+    // The file is read once and written once, when every form has saved;
+    // a form that fails leaves its entries as the file held them.
+    TzxFileSession file(fileName);
     AnsiString delimiter;
     try {
-        if (!IsBinaryFile(fileName) && (delimiter = AskDelimiter(fileName, rows)).empty())
+        if (!IsBinaryFile(fileName) &&
+            (delimiter = AskDelimiter(fileName, file.Text(), rows)).empty())
             return;
     } catch (const Exception& error) {
         ShowError(error.Message());
@@ -198,6 +203,11 @@ void TfrmzxLang::sbSaveAllClick(TObject* Sender) {
             if (!wholeProject)
                 break;
         }
+    }
+    try {
+        file.Commit();
+    } catch (const Exception& error) {
+        failures.Add(fileName, error.Message());
     }
     failures.Report();
     UpdateStatusBar();

@@ -378,7 +378,9 @@ void TfrmzxLang::SaveProperties(const std::vector<TListItem*>& Rows) {
     const AnsiString fileName = sdSave->FileName();
     TFormFailures failures;
     try {
-        const AnsiString delimiter = AskDelimiter(fileName, Rows);
+        // Read once, written once when every form has saved.
+        TzxFileSession file(fileName);
+        const AnsiString delimiter = AskDelimiter(fileName, file.Text(), Rows);
         if (delimiter.empty())
             return;
         for (TListItem* row : Rows)
@@ -387,6 +389,7 @@ void TfrmzxLang::SaveProperties(const std::vector<TListItem*>& Rows) {
             } catch (const Exception& error) {
                 failures.Add(row->Caption(), error.Message());
             }
+        file.Commit();
     } catch (const Exception& error) {
         failures.Add(AnsiString(), error.Message());
     }

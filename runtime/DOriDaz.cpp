@@ -476,11 +476,16 @@ AnsiString TMemIniFile::ReadString(const AnsiString& Section, const AnsiString& 
     return Default;
 }
 
-void TMemIniFile::WriteString(const AnsiString& Section, const AnsiString& Ident,
-                              const AnsiString& Value) {
+void TMemIniFile::CheckWritable(const AnsiString& Section, const AnsiString& Ident,
+                                const AnsiString& Value) {
     if (const char* reason = UnwritableEntryReason(Section, Ident, Value))
         throw EIniFileException(Format("Cannot write key \"%s\" of section \"%s\": %s",
                                        {Ident, Section, reason}));
+}
+
+void TMemIniFile::WriteString(const AnsiString& Section, const AnsiString& Ident,
+                              const AnsiString& Value) {
+    CheckWritable(Section, Ident, Value);
     TMemIniEntry* section = FindSection(Section);
     if (!section)
         section = AddSection(Section);
@@ -499,6 +504,11 @@ void TMemIniFile::ReadSection(const AnsiString& Section, TStrings& Strings) {
         for (Integer i = 0; i < section->GetStringCount(); ++i)
             Strings.Add(section->getKey(i));
     });
+}
+
+Integer TMemIniFile::KeyCount(const AnsiString& Section) const {
+    const TMemIniEntry* section = FindSection(Section);
+    return section ? section->GetStringCount() : 0;
 }
 
 void TMemIniFile::ReadSections(TStrings& Strings) {

@@ -144,7 +144,12 @@ public:
     // header.
     void WriteString(const AnsiString& Section, const AnsiString& Ident,
                      const AnsiString& Value) override;
+    // Raises as WriteString does for an entry it would refuse.
+    static void CheckWritable(const AnsiString& Section, const AnsiString& Ident,
+                              const AnsiString& Value);
     void ReadSection(const AnsiString& Section, TStrings& Strings) override;
+    // The number of keys of Section, 0 when it is missing.
+    Integer KeyCount(const AnsiString& Section) const;
     void ReadSections(TStrings& Strings) override;
     // The keys of Section, each carrying its TMemIniValue as object.
     void ReadSectionValues(const AnsiString& Section, TStrings& Strings) override;

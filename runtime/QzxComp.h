@@ -7,6 +7,7 @@
 #include "runtime/QzxComp_Lang.h"
 #include "runtime/QzxComp_Text.h"
 #include "runtime/QzxComp_ZXB.h"
+#include "runtime/QzxFileSession.h"
 #include "runtime/QzxFormStorage.h"
 
 // Unit start-up: registers TzxLang for form streaming unless a class of

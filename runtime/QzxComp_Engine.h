@@ -3,15 +3,17 @@
 // component it is given.
 #pragma once
 
+#include "runtime/DOriDaz.h"
 #include "runtime/QzxComp.h"
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
+#include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
-
-class TMemIniFile;
 
 // The errors of the language setters: a language number outside 1..Count,
 // a language count below 1, a language name missing from the names.
@@ -105,8 +107,9 @@ public:
 
     // Files and string identifiers (QzxComp_Files.cpp)
     static void PutInStringTable(TzxCustomLang& L, const WideString& ID, const AnsiString& Line);
-    static void WriteToFile(TzxCustomLang& L, const WideString& FileName,
-                            const std::function<bool(TStream& Text)>& WriteText);
+    class TTextWrite;
+    static void WriteToFile(TzxCustomLang& L, const WideString& FileName, const WideString& Delim,
+                            const std::function<bool(TTextWrite& Text)>& Write);
     static Integer LoadKindFromBinaryFile(TzxCustomLang& L, TStringsType Kind,
                                           const WideString& FileName);
     static void LoadBinaryEntry(TzxCustomLang& L, const AnsiString& FileName);
@@ -126,10 +129,11 @@ public:
     };
     static AnsiString OwnerClassName(const TzxCustomLang& L);
     static AnsiString UpperKeyOf(const TzxCustomLang& L, const AnsiString& Line);
-    static void WriteLanguageNames(const TzxCustomLang& L, TMemIniFile& Ini);
-    // A text file being written: its ini and the entries written into it.
-    struct TTextWrite;
-    static void WriteFileOptions(const TzxCustomLang& L, TMemIniFile& Ini, const AnsiString& Delim);
+    static void WriteLanguageNames(const TzxCustomLang& L, TTextWrite& Text);
+    // Raises unless Delim is one a file can hold and L has an owner to key
+    // its entries.
+    static void CheckTextSave(const TzxCustomLang& L, const AnsiString& Delim);
+    static void WriteFileOptions(const TzxCustomLang& L, TTextWrite& Text, const AnsiString& Delim);
     static void WriteKind(const TzxCustomLang& L, TStringsType Kind, const TStrings& List,
                           TTextWrite& Text, const AnsiString& Delim);
     static void DeleteOlderFormKeys(const TzxCustomLang& L, TTextWrite& Text,
@@ -139,15 +143,32 @@ public:
     // are any or WithEmptyExtended; false when nothing was written.
     static bool WriteAll(const TzxCustomLang& L, TTextWrite& Text, const AnsiString& Delim,
                          bool WithEmptyExtended);
-    // Write's entries merged into Ini; false when Write wrote nothing.
-    static bool MergeWrites(TMemIniFile& Ini, const std::function<bool(TTextWrite&)>& Write);
     static void RewriteText(TStream& Stream, const std::function<bool(TTextWrite&)>& Write);
+    // Write's steps into the text file FileName: into the file session's
+    // text when a session holds the file, else the file read, changed and
+    // replaced at once. Nothing is written when Write returns false; a
+    // Write that raises leaves the file as it was.
+    static void WriteTextFile(const AnsiString& FileName,
+                              const std::function<bool(TTextWrite&)>& Write);
     // Every component's lists into the text file, read once and replaced
     // once; a component that raises leaves the file as it was.
     static void SaveAllToTextFile(const std::vector<TzxCustomLang*>& Langs,
                                   const WideString& FileName, const WideString& Delim);
     // The file's text, checked, in a fresh ini engine.
     static std::unique_ptr<TMemIniFile> ParseTranslationFile(const WideString& FileName);
+    // Stream's whole text parsed into Ini, then checked: raises EReadError
+    // naming the source for a text that no writer of the format produces or
+    // entries that no reader could use, Ini holding what was parsed.
+    static void ReadTranslationText(TStream& Stream, TMemIniFile& Ini);
+    // The ini's text replaces the stream's; a text the reader would refuse
+    // is never written.
+    static void WriteTranslationText(TStream& Stream, const TMemIniFile& Ini);
+    // LoadFromStream's steps on a file's ini: the number of keys of the
+    // kind's section, -1 when the class keeps no list of Kind or the file
+    // cannot be read.
+    static Integer LoadKindFromFileIni(TzxCustomLang& L, TStringsType Kind,
+                                       const std::function<TMemIniFile&()>& FileIni,
+                                       bool ClearFirst);
     static void LoadAllKindsFromIni(TzxCustomLang& L, TMemIniFile& Ini, bool ClearFirst);
     static bool ReadLanguageNames(const TzxCustomLang& L, TMemIniFile& Ini, TStringList& Names,
                                   TStringList& Fixed);
@@ -239,4 +260,43 @@ public:
 private:
     static AnsiString UpperCased(const AnsiString& S) { return AnsiUpperCase(S); }
     static WideString UpperCased(const WideString& S) { return WideUpperCase(S); }
+};
+
+// A text file being written: the ini of its current text, and the entries
+// the components write, kept per section and merged into it at the end, so
+// that a save of many forms rebuilds each section once. The result is the
+// text the writes would have given one after the other. A staged write,
+// made without an ini, keeps its steps until they are replayed into the
+// write of an ini: a form whose save raises half-way has changed nothing.
+class TzxCustomLang::TEngine::TTextWrite {
+public:
+    using TEntries = std::vector<TMemIniEntry::TKeyValue>;
+
+    explicit TTextWrite(TMemIniFile& AIni) : FIni(&AIni) {}
+    TTextWrite() = default;
+    TTextWrite(const TTextWrite&) = delete;
+    TTextWrite& operator=(const TTextWrite&) = delete;
+
+    // Raises, staged or not, when the ini could not read the entry back.
+    void WriteString(const AnsiString& Section, const AnsiString& Key, const AnsiString& Value);
+    void EraseSection(const AnsiString& Section);
+    // Entries of one writer (an owner class) for Section; raises, staged or
+    // not, when an entry's line is one the reader refuses.
+    void Write(const AnsiString& Section, const AnsiString& WriterClass, TEntries Entries);
+    // Drops the keys of Section that begin with Name and a dot, those
+    // written before included.
+    void DeleteKeysOf(const AnsiString& Section, const AnsiString& Name);
+    // The staged steps, in their order, into Target; none are left here.
+    void ReplayInto(TTextWrite& Target);
+    // The entries written so far merged into the ini.
+    void Finish();
+
+private:
+    using TStep = std::function<void(TTextWrite&)>;
+    void Step(TStep Apply);
+
+    TMemIniFile* FIni = nullptr;
+    std::vector<TStep> FStaged;
+    std::map<AnsiString, TEntries> FPending;
+    std::unordered_set<AnsiString> FWriters;
 };

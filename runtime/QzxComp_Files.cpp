@@ -2,6 +2,7 @@
 // by kind name, and the string identifiers of its Strings list.
 #include "runtime/DOriDaz.h"
 #include "runtime/QzxComp_Engine.h"
+#include "runtime/QzxComp_TranslationFile.h"
 
 #include <algorithm>
 
@@ -44,7 +45,9 @@ TStrings* TzxCustomLang::GetPropListByName(const WideString& Name) const {
 // Files by name. A ".ZXB" name means the binary file, whose entry for this
 // component's form holds every list; any other name means the text file,
 // which is read whole and written whole through a temporary file that
-// replaces it, so a failed save leaves it as it was.
+// replaces it, so a failed save leaves it as it was. A file is read once
+// for the many forms of a file session, or while it is unchanged on disk,
+// and a session writes it once, when its command is over.
 
 namespace {
 
@@ -56,8 +59,9 @@ bool IsBinary(const WideString& FileName) {
     return zxIsBinaryFile(NameOf(FileName));
 }
 
-TFileStream OpenToRead(const WideString& FileName) {
-    return TFileStream(NameOf(FileName), static_cast<Word>(fmOpenRead | fmShareExclusive));
+// The text file's entries, checked, as the file holds them for this step.
+TMemIniFile& TextOf(const std::shared_ptr<TzxTranslationFile>& File) {
+    return File->Ini();
 }
 
 } // namespace
@@ -68,8 +72,9 @@ Integer TzxCustomLang::LoadFromFile(TStringsType Kind, const WideString& FileNam
         return -1;
     if (IsBinary(FileName))
         return TEngine::LoadKindFromBinaryFile(*this, Kind, FileName);
-    TFileStream stream = OpenToRead(FileName);
-    return LoadFromStream(Kind, stream, ClearFirst);
+    const auto file = TzxTranslationFile::ToRead(NameOf(FileName));
+    return TEngine::LoadKindFromFileIni(
+        *this, Kind, [&]() -> TMemIniFile& { return TextOf(file); }, ClearFirst);
 }
 
 // The number of lines the file's entry gave, 0 without an entry for this
@@ -90,29 +95,35 @@ Integer TzxCustomLang::TEngine::LoadKindFromBinaryFile(TzxCustomLang& L, TString
     return found ? list->Count() : 0;
 }
 
-// A binary file gets this form's whole entry. A text file's current text
-// is rewritten in memory by WriteText, and the file replaced by the result
-// when WriteText reports that it wrote.
+// A binary file gets this form's whole entry. A text file takes Write's
+// steps when the delimiter is one a file can hold and the component has an
+// owner to key its entries.
 void TzxCustomLang::TEngine::WriteToFile(TzxCustomLang& L, const WideString& FileName,
-                                         const std::function<bool(TStream& Text)>& WriteText) {
+                                         const WideString& Delim,
+                                         const std::function<bool(TTextWrite& Text)>& Write) {
     const AnsiString name = NameOf(FileName);
     if (zxIsBinaryFile(name)) {
         L.SaveAllToBinaryFile(name);
         return;
     }
-    TMemoryStream text;
-    if (FileExists(name))
-        text.LoadFromFile(name);
-    if (WriteText(text))
-        text.SaveToFile(name);
+    CheckTextSave(L, UTF8Encode(Delim));
+    WriteTextFile(name, Write);
 }
 
+// A text file is left alone when the class keeps no list of Kind.
 void TzxCustomLang::SaveToFile(TStringsType Kind, const WideString& FileName,
                                const WideString& Delim) {
-    TEngine::WriteToFile(*this, FileName,
-                         [&](TStream& Text) { return SaveToStream(Kind, Text, Delim) >= 0; });
+    TStrings* list = GetPropListByType(Kind);
+    if (!list && !IsBinary(FileName))
+        return;
+    TEngine::WriteToFile(*this, FileName, Delim, [&](TEngine::TTextWrite& Text) {
+        TEngine::WriteKind(*this, Kind, *list, Text, UTF8Encode(Delim));
+        return true;
+    });
 }
 
+// All kinds, the extended section and the finishing steps once; nothing
+// without an owner.
 void TzxCustomLang::LoadAllFromFile(const WideString& FileName, bool ClearFirst) {
     if (!FileExists(NameOf(FileName)))
         return;
@@ -120,8 +131,8 @@ void TzxCustomLang::LoadAllFromFile(const WideString& FileName, bool ClearFirst)
         LoadAllFromBinaryFile(NameOf(FileName));
         return;
     }
-    TFileStream stream = OpenToRead(FileName);
-    LoadAllFromStream(stream, ClearFirst);
+    LoadAllFromFileDNC(FileName, ClearFirst);
+    ChangeLanguage();
 }
 
 // The whole load clears the extended translations and reads them back from
@@ -143,15 +154,15 @@ void TzxCustomLang::SaveStringsToFile(const WideString& FileName, const WideStri
 }
 
 void TzxCustomLang::LoadExtendedFromFile(const WideString& FileName, bool ClearFirst) {
-    if (!FileExists(NameOf(FileName)))
+    if (!FileExists(NameOf(FileName)) || !Owner())
         return;
-    TFileStream stream = OpenToRead(FileName);
-    LoadExtendedFromStream(stream, ClearFirst);
+    TEngine::LoadExtendedFromIni(*this, TextOf(TzxTranslationFile::ToRead(NameOf(FileName))),
+                                 ClearFirst);
 }
 
 void TzxCustomLang::SaveExtendedToFile(const WideString& FileName, const WideString& Delim) {
-    TEngine::WriteToFile(*this, FileName, [&](TStream& Text) {
-        SaveExtendedToStream(Text, Delim);
+    TEngine::WriteToFile(*this, FileName, Delim, [&](TEngine::TTextWrite& Text) {
+        TEngine::WriteExtended(*this, Text, UTF8Encode(Delim));
         return true;
     });
 }
@@ -183,14 +194,20 @@ void TzxCustomLang::LoadAllFromFileDNC(const WideString& FileName, bool ClearFir
         TEngine::LoadBinaryEntry(*this, NameOf(FileName));
         return;
     }
-    TFileStream stream = OpenToRead(FileName);
-    TEngine::LoadAllKindsFromStream(*this, stream, ClearFirst);
+    if (!Owner())
+        return;
+    TEngine::LoadAllKindsFromIni(*this, TextOf(TzxTranslationFile::ToRead(NameOf(FileName))),
+                                 ClearFirst);
 }
 
 // ---------------------------------------------------------------------------
 // The binary file's entry of this component's form
 
 void TzxCustomLang::SaveAllToBinaryFile(const AnsiString& FileName) {
+    if (TzxTranslationFile* session = TzxTranslationFile::InSession(FileName)) {
+        session->PutEntry(*this);
+        return;
+    }
     TZXBFileManager manager(FileName);
     manager.Add(this);
     manager.SaveToFile(FileName);

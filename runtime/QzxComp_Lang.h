@@ -396,6 +396,9 @@ private:
     // The dispatcher sets the language name and number of the components
     // it links without their setters.
     friend class TzxLangDispatcher;
+    // A translation file read once for many forms runs the engine's reading
+    // and writing steps.
+    friend class TzxTranslationFile;
 
     char Delim() const { return static_cast<char>(FLangDelim); }
     bool IsLoading() const { return ComponentState().Contains(csLoading); }

@@ -1,6 +1,7 @@
 // The binary translation file: TZXBFileManager reads and writes a header,
 // a directory of owner class names and one component record per form.
 #include "runtime/QzxComp.h"
+#include "runtime/QzxComp_TranslationFile.h"
 
 #include "rtl/Filer.h"
 
@@ -55,6 +56,8 @@ void CheckFits(Int64 Value, Int64 Limit, const AnsiString& What) {
     throw EReadError(Format("Damaged binary translation data: %s at position %d", {What, Position}));
 }
 
+} // namespace
+
 // Reads the header and the directory of a binary translation file,
 // checking every count, length and position against the stream.
 class TZXBDirectory {
@@ -83,7 +86,6 @@ public:
             DamagedData("a directory entry runs past the end", FStream.Position());
         return ReadBytes(ReadLittleEndian(FStream, 2), "an owner name");
     }
-    void SkipRecordPosition() { ReadRecordPosition(); }
     // A position that can hold a record: past the directory, inside the stream.
     Int64 ReadRecordPosition() {
         const Int64 at = FStream.Position();
@@ -113,6 +115,8 @@ private:
     AnsiString FFixedLanguagesText;
     Int64 FRecordsStart = 0;
 };
+
+namespace {
 
 // The component record of Lang; its dispatcher link is never stored, and
 // neither are components it may own, which a reader would refuse.
@@ -147,14 +151,6 @@ TzxCustomLang* ReadRecord(TStream& Stream, TzxCustomLang* Instance, const AnsiSt
     }
 }
 
-std::unique_ptr<TMemoryStream> ReadWholeFile(const AnsiString& FileName, Word ShareMode) {
-    TFileStream file(FileName, fmOpenRead | ShareMode);
-    auto content = std::make_unique<TMemoryStream>();
-    content->LoadFromStream(file);
-    content->SetPosition(0);
-    return content;
-}
-
 // Read errors say which file they come from.
 template <typename Read> auto ReadFromFile(const AnsiString& FileName, Read ReadIt) {
     try {
@@ -173,6 +169,34 @@ std::unique_ptr<TzxCustomLang> NewScratch(const TzxCustomLang* Lang) {
 }
 
 } // namespace
+
+// ---------------------------------------------------------------------------
+// The directory, walked as far as lookups need
+
+TZXBDirectoryIndex::TZXBDirectoryIndex(TStream& Stream)
+    : FStream(Stream), FDirectory(std::make_unique<TZXBDirectory>(Stream)),
+      FNextEntry(Stream.Position()) {}
+
+TZXBDirectoryIndex::~TZXBDirectoryIndex() = default;
+
+const AnsiString& TZXBDirectoryIndex::FixedLanguagesText() const {
+    return FDirectory->FixedLanguagesText();
+}
+
+Int64 TZXBDirectoryIndex::RecordOf(const AnsiString& OwnerName) {
+    if (const auto found = FRecords.find(OwnerName); found != FRecords.end())
+        return found->second;
+    while (FWalked < FDirectory->Count()) {
+        FStream.SetPosition(FNextEntry);
+        const AnsiString name = FDirectory->ReadName();
+        const Int64 position = FDirectory->ReadRecordPosition();
+        FNextEntry = FStream.Position();
+        ++FWalked;
+        if (FRecords.emplace(name, position).second && name == OwnerName)
+            return position;
+    }
+    return -1;
+}
 
 // ---------------------------------------------------------------------------
 // Entries
@@ -200,18 +224,43 @@ void TZXBFileManager::CheckIndex(Integer Index) const {
         throw EListError(Format("List index out of bounds (%d)", {Index}));
 }
 
-void TZXBFileManager::Add(TzxCustomLang* Lang) {
+Integer TZXBFileManager::EntryOf(const TzxCustomLang* Lang) const {
     if (!Lang->Owner())
         throw ELanguageError(
             "A translation component without an owner has no entry in a binary file");
-    const AnsiString name = Lang->Owner()->ClassName();
-    const Integer index = FOwnerNames->IndexOf(name);
-    if (index < 0) {
-        FComponents.push_back({Lang, false});
-        FOwnerNames->Add(name);
-    } else {
-        SetzxComponents(index, Lang);
+    return FOwnerNames->IndexOf(Lang->Owner()->ClassName());
+}
+
+void TZXBFileManager::PutEntry(Integer Index, const AnsiString& Name, TEntryComponent Entry) {
+    if (Index < 0) {
+        FComponents.push_back(Entry);
+        FOwnerNames->Add(Name);
+        return;
     }
+    TEntryComponent& entry = FComponents[static_cast<std::size_t>(Index)];
+    if (entry.Component == Entry.Component)
+        return;
+    FreeIfOwned(entry);
+    entry = Entry;
+}
+
+void TZXBFileManager::Add(TzxCustomLang* Lang) {
+    const Integer index = EntryOf(Lang);
+    PutEntry(index, Lang->Owner()->ClassName(), {Lang, false});
+}
+
+void TZXBFileManager::AddCopy(TzxCustomLang* Lang) {
+    const Integer index = EntryOf(Lang);
+    const AnsiString name = Lang->Owner()->ClassName();
+    if (index < 0) {
+        CheckFits(GetCompCount() + 1, MaxWord, "the number of entries");
+        CheckFits(static_cast<Int64>(name.size()), MaxWord,
+                  "the length of owner name " + IntToStr(GetCompCount()));
+    }
+    TMemoryStream record;
+    WriteRecord(record, Lang, Lang->FLangDispatcher);
+    record.SetPosition(0);
+    PutEntry(index, name, {ReadRecord(record, nullptr, name), true});
 }
 
 void TZXBFileManager::Clear() {
@@ -256,11 +305,7 @@ TzxCustomLang* TZXBFileManager::GetzxComponents(Integer Index) const {
 
 void TZXBFileManager::SetzxComponents(Integer Index, TzxCustomLang* Lang) {
     CheckIndex(Index);
-    TEntryComponent& entry = FComponents[static_cast<std::size_t>(Index)];
-    if (entry.Component == Lang)
-        return;
-    FreeIfOwned(entry);
-    entry = {Lang, false};
+    PutEntry(Index, GetOwnerNames(Index), {Lang, false});
 }
 
 Integer TZXBFileManager::GetComponentSize(Integer Index) const {
@@ -282,6 +327,7 @@ void TZXBFileManager::SaveToFile(const AnsiString& FileName) {
     TMemoryStream content;
     SaveToStream(content);
     content.SaveToFile(FileName);
+    TzxTranslationFile::Forget(FileName);
 }
 
 void TZXBFileManager::SaveToStream(TStream& Stream) {
@@ -323,9 +369,11 @@ void TZXBFileManager::SaveToStream(TStream& Stream) {
 // Reading a whole file
 
 void TZXBFileManager::ReadFileContent(const AnsiString& FileName) {
-    std::unique_ptr<TMemoryStream> content = ReadWholeFile(FileName, fmShareDenyWrite);
+    const std::shared_ptr<TzxTranslationFile> file = TzxTranslationFile::ToRead(FileName);
+    TStream& content = file->Content();
+    content.SetPosition(0);
     ReadFromFile(FileName, [&] {
-        ReadStreamContent(*content);
+        ReadStreamContent(content);
         return true;
     });
 }
@@ -358,31 +406,36 @@ void TZXBFileManager::ReplaceEntries(std::vector<TEntryComponent> Components, TS
 // ---------------------------------------------------------------------------
 // Loading one form's entry
 
+// The file is read once for a file session, or while it is unchanged on
+// disk; the directory is walked once with it.
 bool TZXBFileManager::LoadFromFile(TzxCustomLang* Lang, const AnsiString& OwnerName,
                                    const AnsiString& FileName) {
-    std::unique_ptr<TMemoryStream> content = ReadWholeFile(FileName, fmShareExclusive);
-    return ReadFromFile(FileName, [&] { return LoadFromStream(Lang, OwnerName, *content); });
+    const std::shared_ptr<TzxTranslationFile> file = TzxTranslationFile::ToRead(FileName);
+    return ReadFromFile(FileName,
+                        [&] { return LoadFromDirectory(Lang, OwnerName, file->Directory()); });
+}
+
+bool TZXBFileManager::LoadFromStream(TzxCustomLang* Lang, const AnsiString& OwnerName,
+                                     TStream& Stream) {
+    TZXBDirectoryIndex directory(Stream);
+    return LoadFromDirectory(Lang, OwnerName, directory);
 }
 
 // The record is read into a scratch copy first, so that a damaged one
 // leaves Lang as it was.
-bool TZXBFileManager::LoadFromStream(TzxCustomLang* Lang, const AnsiString& OwnerName,
-                                     TStream& Stream) {
-    TZXBDirectory directory(Stream);
-    FFixedLanguages->SetText(directory.FixedLanguagesText());
-    for (Integer index = 0; index < directory.Count(); ++index) {
-        if (directory.ReadName() != OwnerName) {
-            directory.SkipRecordPosition();
-            continue;
-        }
-        Stream.SetPosition(directory.ReadRecordPosition());
-        std::unique_ptr<TzxCustomLang> scratch = NewScratch(Lang);
-        scratch->FLoadingCopy = true;
-        ReadRecord(Stream, scratch.get(), OwnerName);
-        CopyInto(Lang, scratch.get(), OwnerName);
-        return true;
-    }
-    return false;
+bool TZXBFileManager::LoadFromDirectory(TzxCustomLang* Lang, const AnsiString& OwnerName,
+                                        TZXBDirectoryIndex& Directory) {
+    FFixedLanguages->SetText(Directory.FixedLanguagesText());
+    const Int64 position = Directory.RecordOf(OwnerName);
+    if (position < 0)
+        return false;
+    TStream& stream = Directory.Stream();
+    stream.SetPosition(position);
+    std::unique_ptr<TzxCustomLang> scratch = NewScratch(Lang);
+    scratch->FLoadingCopy = true;
+    ReadRecord(stream, scratch.get(), OwnerName);
+    CopyInto(Lang, scratch.get(), OwnerName);
+    return true;
 }
 
 void TZXBFileManager::CopyInto(TzxCustomLang* Lang, TzxCustomLang* Source,

@@ -4,6 +4,7 @@
 #include "runtime/QzxComp_Text.h"
 
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 class TzxCustomLang;
@@ -24,6 +25,35 @@ class TzxCustomLang;
 // translation components, and the references and event names inside them
 // are dropped.
 
+class TZXBDirectory;
+
+// The directory of a binary translation file held in a stream, walked once
+// and only as far as the lookups need: each name's first entry is found
+// where a walk from the start would find it, and a damaged entry raises for
+// exactly the lookups that would walk past it.
+class TZXBDirectoryIndex {
+public:
+    // Checks the signature and reads the header at the stream's position;
+    // raises "Unrecognized stream format!" or a read error.
+    explicit TZXBDirectoryIndex(TStream& Stream);
+    ~TZXBDirectoryIndex();
+    TZXBDirectoryIndex(const TZXBDirectoryIndex&) = delete;
+    TZXBDirectoryIndex& operator=(const TZXBDirectoryIndex&) = delete;
+
+    TStream& Stream() const { return FStream; }
+    const AnsiString& FixedLanguagesText() const;
+    // The position of the record of the first entry named OwnerName (exact
+    // case), -1 when there is none.
+    Int64 RecordOf(const AnsiString& OwnerName);
+
+private:
+    TStream& FStream;
+    std::unique_ptr<TZXBDirectory> FDirectory;
+    std::unordered_map<AnsiString, Int64> FRecords;
+    Integer FWalked = 0;
+    Int64 FNextEntry = 0;
+};
+
 class TZXBFileManager : public TPersistent {
     ZX_CLASS(TZXBFileManager, TPersistent)
 public:
@@ -38,6 +68,10 @@ public:
     // name (found ignoring case). Lang stays its form's; a replaced
     // component that the manager read is freed.
     void Add(TzxCustomLang* Lang);
+    // The same with a copy of Lang that the manager owns: the entry keeps
+    // Lang's content as it is now, however long Lang lives. Raises, with the
+    // entries as they were, when the file could not hold one more entry.
+    void AddCopy(TzxCustomLang* Lang);
     void Clear();
     // Frees the components the manager read and empties the entries' list
     // of components (OwnerNames stay).
@@ -71,6 +105,9 @@ public:
     // has that entry; without one, and on any failure, Lang is unchanged.
     bool LoadFromFile(TzxCustomLang* Lang, const AnsiString& OwnerName, const AnsiString& FileName);
     bool LoadFromStream(TzxCustomLang* Lang, const AnsiString& OwnerName, TStream& Stream);
+    // The same through a directory read before, from its stream.
+    bool LoadFromDirectory(TzxCustomLang* Lang, const AnsiString& OwnerName,
+                           TZXBDirectoryIndex& Directory);
     // Only Lang's list of Kind, from the entry named OwnerName; returns
     // whether there was such an entry.
     bool LoadPropFromFile(TStringsType Kind, const AnsiString& FileName, TzxCustomLang* Lang,
@@ -87,6 +124,11 @@ private:
     };
 
     void FreeIfOwned(const TEntryComponent& Entry);
+    // The entry of Lang's owner class; -1 when there is none yet.
+    Integer EntryOf(const TzxCustomLang* Lang) const;
+    // Entry in place of entry Index, or after the others, named Name, when
+    // Index is -1.
+    void PutEntry(Integer Index, const AnsiString& Name, TEntryComponent Entry);
     void CheckIndex(Integer Index) const;
     void ReplaceEntries(std::vector<TEntryComponent> Components, TStrings& Names);
     void CopyInto(TzxCustomLang* Lang, TzxCustomLang* Source, const AnsiString& OwnerName) const;

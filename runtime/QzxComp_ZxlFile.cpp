@@ -4,6 +4,7 @@
 // merges, the extended section and single language columns.
 #include "runtime/DOriDaz.h"
 #include "runtime/QzxComp_Engine.h"
+#include "runtime/QzxComp_TranslationFile.h"
 
 #include <algorithm>
 #include <functional>
@@ -234,13 +235,17 @@ void CheckTranslationEntries(TMemIniFile& Ini, const AnsiString& Source) {
 
 // The file's text in a fresh ini engine; raises EReadError naming the file
 // when the text is malformed.
-std::unique_ptr<TMemIniFile> ReadTranslationFile(TStream& Stream) {
+void ParseTranslationText(TStream& Stream, TMemIniFile& Ini) {
     const AnsiString source = SourceName(Stream);
     const AnsiString text = ReadWholeText(Stream);
+    Ini.SetText(text);
     TTranslationTextCheck(source).Check(text);
+    CheckTranslationEntries(Ini, source);
+}
+
+std::unique_ptr<TMemIniFile> ReadTranslationFile(TStream& Stream) {
     auto ini = std::make_unique<TMemIniFile>("");
-    ini->SetText(text);
-    CheckTranslationEntries(*ini, source);
+    ParseTranslationText(Stream, *ini);
     return ini;
 }
 
@@ -249,10 +254,27 @@ std::unique_ptr<TMemIniFile> ReadTranslationFile(const WideString& FileName) {
     return ReadTranslationFile(stream);
 }
 
-// The ini's text replaces the stream's; a text the reader would refuse is
-// never written. The text is rendered twice, piece by piece, once to check
-// it and once to write it, rather than held whole.
-void WriteTranslationText(TStream& Stream, const TMemIniFile& Ini) {
+// A line of an entry that the text check would refuse in the rendered text.
+void CheckEntryLine(const AnsiString& Key, const AnsiString& Value) {
+    const char* reason = nullptr;
+    if (Key.size() + 1 + Value.size() > MaxLineLength)
+        reason = "the line is too long";
+    else if (Key.find('\0') != AnsiString::npos || Value.find('\0') != AnsiString::npos)
+        reason = "the line holds a NUL byte";
+    if (reason)
+        throw EWriteError(Format("The entry \"%s\" cannot be written to a translation file: %s",
+                                 {Key.substr(0, 80), AnsiString(reason)}));
+}
+
+} // namespace
+
+void TzxCustomLang::TEngine::ReadTranslationText(TStream& Stream, TMemIniFile& Ini) {
+    ParseTranslationText(Stream, Ini);
+}
+
+// The text is rendered twice, piece by piece, once to check it and once to
+// write it, rather than held whole.
+void TzxCustomLang::TEngine::WriteTranslationText(TStream& Stream, const TMemIniFile& Ini) {
     TTranslationTextCheck check(SourceName(Stream));
     Ini.WriteText([&](std::string_view Lines) { check.Check(Lines); });
     Stream.SetSize(0);
@@ -261,6 +283,8 @@ void WriteTranslationText(TStream& Stream, const TMemIniFile& Ini) {
         Stream.WriteBuffer(Lines.data(), static_cast<Integer>(Lines.size()));
     });
 }
+
+namespace {
 
 // An entry of the ini engine, read in place.
 struct TIniEntryRef {
@@ -334,77 +358,95 @@ private:
 // ---------------------------------------------------------------------------
 // Writing
 
-void TzxCustomLang::TEngine::WriteLanguageNames(const TzxCustomLang& L, TMemIniFile& Ini) {
-    Ini.EraseSection(LangNamesSection);
+void TzxCustomLang::TEngine::TTextWrite::Step(TStep Apply) {
+    if (FIni)
+        Apply(*this);
+    else
+        FStaged.push_back(std::move(Apply));
+}
+
+void TzxCustomLang::TEngine::TTextWrite::WriteString(const AnsiString& Section,
+                                                     const AnsiString& Key,
+                                                     const AnsiString& Value) {
+    TMemIniFile::CheckWritable(Section, Key, Value);
+    Step([=](TTextWrite& Text) { Text.FIni->WriteString(Section, Key, Value); });
+}
+
+void TzxCustomLang::TEngine::TTextWrite::EraseSection(const AnsiString& Section) {
+    Step([=](TTextWrite& Text) { Text.FIni->EraseSection(Section); });
+}
+
+void TzxCustomLang::TEngine::TTextWrite::Write(const AnsiString& Section,
+                                               const AnsiString& WriterClass, TEntries Entries) {
+    if (Entries.empty())
+        return;
+    for (const auto& [key, value] : Entries)
+        CheckEntryLine(key, value);
+    auto entries = std::make_shared<TEntries>(std::move(Entries));
+    Step([=](TTextWrite& Text) {
+        Text.FWriters.insert(AnsiUpperCase(WriterClass));
+        auto& pending = Text.FPending[Section];
+        std::move(entries->begin(), entries->end(), std::back_inserter(pending));
+    });
+}
+
+void TzxCustomLang::TEngine::TTextWrite::DeleteKeysOf(const AnsiString& Section,
+                                                      const AnsiString& Name) {
+    Step([=](TTextWrite& Text) {
+        const AnsiString prefix = Name + ".";
+        TStringList keys;
+        Text.FIni->ReadSectionValues(Section, prefix, keys);
+        for (Integer index = 0; index < keys.Count(); ++index)
+            Text.FIni->DeleteKey(Section, keys[index]);
+        // Only the entries of a writer of that class name can begin so.
+        if (!Text.FWriters.contains(AnsiUpperCase(Name)))
+            return;
+        std::erase_if(Text.FPending[Section], [&](const TMemIniEntry::TKeyValue& Entry) {
+            return StartsWithText(Entry.first, prefix);
+        });
+    });
+}
+
+void TzxCustomLang::TEngine::TTextWrite::ReplayInto(TTextWrite& Target) {
+    std::vector<TStep> staged = std::move(FStaged);
+    FStaged.clear();
+    for (TStep& step : staged)
+        step(Target);
+}
+
+void TzxCustomLang::TEngine::TTextWrite::Finish() {
+    for (auto& [section, entries] : FPending)
+        FIni->WriteStrings(section, std::move(entries));
+    FPending.clear();
+}
+
+void TzxCustomLang::TEngine::WriteLanguageNames(const TzxCustomLang& L, TTextWrite& Text) {
+    Text.EraseSection(LangNamesSection);
     for (Integer language = 1; language <= L.FNumOfLanguages; ++language) {
         AnsiString name =
             language <= L.FLangNames->Count() ? L.FLangNames->Get(language - 1) : AnsiString();
         if (name.empty())
             name = "Language N" + IntToStr(language);
         CheckWritableText(name);
-        Ini.WriteString(LangNamesSection, LanguageKey + IntToStr(language), name);
+        Text.WriteString(LangNamesSection, LanguageKey + IntToStr(language), name);
     }
 }
 
-// A text file being written: the ini of its current text, and the entries
-// the components write, kept per section and merged into it at the end, so
-// that a save of many forms rebuilds each section once. The result is the
-// text the writes would have given one after the other.
-struct TzxCustomLang::TEngine::TTextWrite {
-    explicit TTextWrite(TMemIniFile& AIni) : Ini(AIni) {}
-
-    void Write(const AnsiString& Section, const AnsiString& WriterClass,
-               std::vector<TMemIniEntry::TKeyValue> Entries) {
-        if (Entries.empty())
-            return;
-        Writers.insert(AnsiUpperCase(WriterClass));
-        auto& pending = Pending[Section];
-        std::move(Entries.begin(), Entries.end(), std::back_inserter(pending));
-    }
-
-    // Drops the keys of Section that begin with Name and a dot, those
-    // written before included.
-    void DeleteKeysOf(const AnsiString& Section, const AnsiString& Name) {
-        const AnsiString prefix = Name + ".";
-        TStringList keys;
-        Ini.ReadSectionValues(Section, prefix, keys);
-        for (Integer index = 0; index < keys.Count(); ++index)
-            Ini.DeleteKey(Section, keys[index]);
-        // Only the entries of a writer of that class name can begin so.
-        if (!Writers.contains(AnsiUpperCase(Name)))
-            return;
-        auto& pending = Pending[Section];
-        std::erase_if(pending, [&](const TMemIniEntry::TKeyValue& Entry) {
-            return StartsWithText(Entry.first, prefix);
-        });
-    }
-
-    void Finish() {
-        for (auto& [section, entries] : Pending)
-            Ini.WriteStrings(section, std::move(entries));
-        Pending.clear();
-    }
-
-    TMemIniFile& Ini;
-    std::map<AnsiString, std::vector<TMemIniEntry::TKeyValue>> Pending;
-    std::unordered_set<AnsiString> Writers;
-};
-
 // The options and the language names every save writes.
-void TzxCustomLang::TEngine::WriteFileOptions(const TzxCustomLang& L, TMemIniFile& Ini,
+void TzxCustomLang::TEngine::WriteFileOptions(const TzxCustomLang& L, TTextWrite& Text,
                                               const AnsiString& Delim) {
     CheckWritableText(Delim);
-    Ini.WriteString(OptionsSection, DelimiterKey, Delim);
-    WriteLanguageNames(L, Ini);
-    Ini.EraseSection(OldLangNamesSection);
+    Text.WriteString(OptionsSection, DelimiterKey, Delim);
+    WriteLanguageNames(L, Text);
+    Text.EraseSection(OldLangNamesSection);
 }
 
 void TzxCustomLang::TEngine::WriteKind(const TzxCustomLang& L, TStringsType Kind,
                                        const TStrings& List, TTextWrite& Text,
                                        const AnsiString& Delim) {
-    WriteFileOptions(L, Text.Ini, Delim);
+    WriteFileOptions(L, Text, Delim);
     const AnsiString prefix = OwnerClassName(L) + ".";
-    std::vector<TMemIniEntry::TKeyValue> entries;
+    TTextWrite::TEntries entries;
     entries.reserve(static_cast<std::size_t>(List.Count()));
     for (Integer index = 0; index < List.Count(); ++index) {
         const AnsiString line = List.Get(index);
@@ -437,9 +479,9 @@ void TzxCustomLang::TEngine::WriteExtended(const TzxCustomLang& L, TTextWrite& T
                                            const AnsiString& Delim) {
     CheckWritableText(Delim);
     const AnsiString prefix = OwnerClassName(L) + ".";
-    Text.Ini.WriteString(ExtendedOptionsSection, ExtendedDelimiterKey, Delim);
-    WriteLanguageNames(L, Text.Ini);
-    std::vector<TMemIniEntry::TKeyValue> entries;
+    Text.WriteString(ExtendedOptionsSection, ExtendedDelimiterKey, Delim);
+    WriteLanguageNames(L, Text);
+    TTextWrite::TEntries entries;
     for (Integer index = 0; index < L.FExtendedTranslations->Count(); ++index) {
         const TzxExtendedItem* item = L.FExtendedTranslations->Items(index);
         const AnsiString key = prefix + item->GetIdentifier();
@@ -466,30 +508,39 @@ bool TzxCustomLang::TEngine::WriteAll(const TzxCustomLang& L, TTextWrite& Text,
     return wrote;
 }
 
-bool TzxCustomLang::TEngine::MergeWrites(TMemIniFile& Ini,
-                                         const std::function<bool(TTextWrite&)>& Write) {
-    TTextWrite text(Ini);
-    if (!Write(text))
-        return false;
-    text.Finish();
-    return true;
-}
-
 // The stream's text read, Write's entries merged into it, and the result
 // written back.
 void TzxCustomLang::TEngine::RewriteText(TStream& Stream,
                                          const std::function<bool(TTextWrite&)>& Write) {
     auto ini = ReadTranslationFile(Stream);
-    if (MergeWrites(*ini, Write))
-        WriteTranslationText(Stream, *ini);
+    TTextWrite text(*ini);
+    if (!Write(text))
+        return;
+    text.Finish();
+    WriteTranslationText(Stream, *ini);
+}
+
+void TzxCustomLang::TEngine::WriteTextFile(const AnsiString& FileName,
+                                           const std::function<bool(TTextWrite&)>& Write) {
+    if (TzxTranslationFile* session = TzxTranslationFile::InSession(FileName)) {
+        session->Write(Write);
+        return;
+    }
+    TzxTranslationFile file(FileName);
+    file.Write(Write);
+    file.Commit();
+}
+
+void TzxCustomLang::TEngine::CheckTextSave(const TzxCustomLang& L, const AnsiString& Delim) {
+    CheckWritableText(Delim);
+    OwnerClassName(L);
 }
 
 Integer TzxCustomLang::SaveToStream(TStringsType Kind, TStream& Stream, const WideString& Delim) {
     TStrings* list = GetPropListByType(Kind);
     if (!list)
         return -1;
-    CheckWritableText(UTF8Encode(Delim));
-    TEngine::OwnerClassName(*this);
+    TEngine::CheckTextSave(*this, UTF8Encode(Delim));
     TEngine::RewriteText(Stream, [&](TEngine::TTextWrite& Text) {
         TEngine::WriteKind(*this, Kind, *list, Text, UTF8Encode(Delim));
         return true;
@@ -498,8 +549,7 @@ Integer TzxCustomLang::SaveToStream(TStringsType Kind, TStream& Stream, const Wi
 }
 
 void TzxCustomLang::SaveExtendedToStream(TStream& Stream, const WideString& Delim) {
-    CheckWritableText(UTF8Encode(Delim));
-    TEngine::OwnerClassName(*this);
+    TEngine::CheckTextSave(*this, UTF8Encode(Delim));
     TEngine::RewriteText(Stream, [&](TEngine::TTextWrite& Text) {
         TEngine::WriteExtended(*this, Text, UTF8Encode(Delim));
         return true;
@@ -518,18 +568,12 @@ void TzxCustomLang::SaveAllToStream(TStream& Stream, const WideString& Delim) {
 void TzxCustomLang::TEngine::SaveAllToTextFile(const std::vector<TzxCustomLang*>& Langs,
                                                const WideString& FileName,
                                                const WideString& Delim) {
-    const AnsiString name = UTF8Encode(FileName);
-    // The file is parsed straight from its stream and the text written
-    // straight into its replacement, never copied whole in between.
-    auto ini = FileExists(name) ? ReadTranslationFile(FileName) : std::make_unique<TMemIniFile>("");
-    const bool wrote = MergeWrites(*ini, [&](TTextWrite& Text) {
+    WriteTextFile(UTF8Encode(FileName), [&](TTextWrite& Text) {
         bool any = false;
         for (const TzxCustomLang* lang : Langs)
             any = WriteAll(*lang, Text, UTF8Encode(Delim), false) || any;
         return any;
     });
-    if (wrote)
-        ReplaceFileAtomically(name, [&](TStream& Stream) { WriteTranslationText(Stream, *ini); });
 }
 
 // ---------------------------------------------------------------------------
@@ -658,22 +702,33 @@ void TzxCustomLang::TEngine::FinishSingleLoad(TzxCustomLang& L, TStringsType Kin
     L.ChangeLanguage();
 }
 
-Integer TzxCustomLang::LoadFromStream(TStringsType Kind, TStream& Stream, bool ClearFirst) {
-    TStrings* list = GetPropListByType(Kind);
-    if (!list || !Owner())
+Integer TzxCustomLang::TEngine::LoadKindFromFileIni(TzxCustomLang& L, TStringsType Kind,
+                                                    const std::function<TMemIniFile&()>& FileIni,
+                                                    bool ClearFirst) {
+    TStrings* list = L.GetPropListByType(Kind);
+    if (!list || !L.Owner())
         return -1;
     Integer keyCount = -1;
     try {
-        auto ini = ReadTranslationFile(Stream);
-        TEngine::LoadKindFromIni(*this, Kind, *ini, ClearFirst);
-        TStringList sectionKeys;
-        ini->ReadSection(IniName(Kind), sectionKeys);
-        keyCount = sectionKeys.Count();
+        TMemIniFile& ini = FileIni();
+        LoadKindFromIni(L, Kind, ini, ClearFirst);
+        keyCount = ini.KeyCount(IniName(Kind));
     } catch (const std::exception&) {
         return -1;
     }
-    TEngine::FinishSingleLoad(*this, Kind, *list);
+    FinishSingleLoad(L, Kind, *list);
     return keyCount;
+}
+
+Integer TzxCustomLang::LoadFromStream(TStringsType Kind, TStream& Stream, bool ClearFirst) {
+    std::unique_ptr<TMemIniFile> ini;
+    return TEngine::LoadKindFromFileIni(
+        *this, Kind,
+        [&]() -> TMemIniFile& {
+            ini = ReadTranslationFile(Stream);
+            return *ini;
+        },
+        ClearFirst);
 }
 
 // ---------------------------------------------------------------------------
