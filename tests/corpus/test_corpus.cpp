@@ -266,6 +266,23 @@ protected:
             std::filesystem::copy_file(each, kept + "/" + std::filesystem::path(each).filename().string(),
                                        std::filesystem::copy_options::overwrite_existing);
     }
+    // The unit converted as "Source" (or "Const section") "Without
+    // form..." converts it: the review, when one is Due, read row by row
+    // and applied, then the closing message.
+    void Convert(bool ConstMode, bool Due, std::function<void(TfrmFound&, Integer)> ReadRow) {
+        if (Due) {
+            Dialogs.AnswerModal(mrNone, [&ReadRow](TCustomForm& Form) {
+                auto& review = dynamic_cast<TfrmFound&>(Form);
+                for (Integer row = 1; row < review.sgStrings->RowCount(); ++row)
+                    ReadRow(review, row);
+                review.tbtOK->Click();
+            });
+            Dialogs.Answer(mrYes);
+        }
+        Dialogs.Answer(mrOk);
+        frmzxLang->DoScanReplace("MainForm", UnitFile, ConstMode);
+        EXPECT_EQ(Dialogs.PendingAnswers(), 0) << Dialogs.LastRequest().Text;
+    }
     void ConvertNormal();
     void ConvertConstants();
     void CheckShortDeclarations();
@@ -298,21 +315,11 @@ void TCorpusTest::ConvertNormal() {
     std::vector<Integer> positions;
     std::vector<AnsiString> values;
     std::vector<AnsiString> replacements;
-    if (replaceable > 0) {
-        Dialogs.AnswerModal(mrNone, [&](TCustomForm& Form) {
-            auto& review = dynamic_cast<TfrmFound&>(Form);
-            for (Integer row = 1; row < review.sgStrings->RowCount(); ++row) {
-                positions.push_back(StrToInt(review.Positions->Get(row)));
-                values.push_back(review.sgStrings->Cells(1, row));
-                replacements.push_back(review.sgStrings->Cells(2, row));
-            }
-            review.tbtOK->Click();
-        });
-        Dialogs.Answer(mrYes);
-    }
-    Dialogs.Answer(mrOk);
-    frmzxLang->DoScanReplace("MainForm", UnitFile, false);
-    EXPECT_EQ(Dialogs.PendingAnswers(), 0) << Dialogs.LastRequest().Text;
+    Convert(false, replaceable > 0, [&](TfrmFound& Review, Integer Row) {
+        positions.push_back(StrToInt(Review.Positions->Get(Row)));
+        values.push_back(Review.sgStrings->Cells(1, Row));
+        replacements.push_back(Review.sgStrings->Cells(2, Row));
+    });
     EXPECT_EQ(static_cast<Integer>(positions.size()), replaceable);
 
     // The original with each reported literal replaced, and nothing else.
@@ -378,18 +385,9 @@ void TCorpusTest::ConvertConstants() {
             entries += each.IsString && !each.UsedInDeclarations && each.InInterface && !each.Conditional &&
                        CharacterCount(each.Value) > static_cast<std::size_t>(std::max(1, Expert->IgnorableLength));
     std::vector<AnsiString> names;
-    if (entries > 0) {
-        Dialogs.AnswerModal(mrNone, [&](TCustomForm& Form) {
-            auto& review = dynamic_cast<TfrmFound&>(Form);
-            for (Integer row = 1; row < review.sgStrings->RowCount(); ++row)
-                names.push_back(review.sgStrings->Cells(1, row));
-            review.tbtOK->Click();
-        });
-        Dialogs.Answer(mrYes);
-    }
-    Dialogs.Answer(mrOk);
-    frmzxLang->DoScanReplace("MainForm", UnitFile, true);
-    EXPECT_EQ(Dialogs.PendingAnswers(), 0) << Dialogs.LastRequest().Text;
+    Convert(true, entries > 0, [&](TfrmFound& Review, Integer Row) {
+        names.push_back(Review.sgStrings->Cells(1, Row));
+    });
     EXPECT_EQ(static_cast<Integer>(names.size()), entries);
 
     const std::vector<TConstSection> sections = ScanConstSections(Original);
