@@ -34,6 +34,7 @@ const char* const MissingHandler = "%s has no method %s: add the call \"UpdateSt
 const char* const UsedInDeclarations = "%s: stands in another declaration";
 const char* const NotInInterface = "%s: not in the interface, the form cannot reach it";
 const char* const NotEvaluated = "%s: its value cannot be evaluated";
+const char* const Conditional = "%s: declared under a compiler condition";
 const char* const Titles[] = {"String ID:", "String constant:", "Will be replaced by:",
                               "Source line:"};
 constexpr char ItemSeparator = '\1';
@@ -153,6 +154,8 @@ AnsiString KeptReason(const TConstDeclaration& Declaration, bool Formless) {
         return Format(UsedInDeclarations, {Declaration.Name});
     if (Formless && !Declaration.InInterface)
         return Format(NotInInterface, {Declaration.Name});
+    if (Declaration.Conditional)
+        return Format(Conditional, {Declaration.Name});
     return AnsiString();
 }
 

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <map>
+#include <optional>
 #include <utility>
 
 namespace {
@@ -35,6 +36,21 @@ std::vector<AnsiString> SplitKeepingEnds(const AnsiString& Text) {
         start = end;
     }
     return lines;
+}
+
+// Whether a uses clause of the tokens names UnitName.
+bool UsesClauseNames(const AnsiString& Text, const std::vector<TPasToken>& Tokens, const AnsiString& UnitName) {
+    bool inUses = false;
+    for (const TPasToken& token : Tokens) {
+        if (IsKeyword(Text, token, "uses"))
+            inUses = true;
+        else if (token.Kind == TPasTokenKind::Symbol && Text[token.Start] == ';')
+            inUses = false;
+        else if (inUses && token.Kind == TPasTokenKind::Identifier && token.Length == UnitName.size() &&
+                 AnsiSameText(TokenText(Text, token), UnitName))
+            return true;
+    }
+    return false;
 }
 
 } // namespace
@@ -95,8 +111,29 @@ private:
     bool FTranslateNext = false;
 };
 
+enum class TCondition { None, Open, Alternative, Close };
+
+// What a compiler directive does to conditional compilation.
+TCondition ConditionOf(const AnsiString& Source, const TPasToken& Token) {
+    if (Token.Kind != TPasTokenKind::Directive)
+        return TCondition::None;
+    const AnsiString text = TokenText(Source, Token);
+    const std::size_t from = text.find('$') + 1;
+    std::size_t end = from;
+    while (end < text.size() && std::isalpha(static_cast<unsigned char>(text[end])))
+        ++end;
+    const AnsiString name = UpperCase(text.substr(from, end - from));
+    if (name == "IF" || name == "IFDEF" || name == "IFNDEF" || name == "IFOPT")
+        return TCondition::Open;
+    if (name == "ELSE" || name == "ELSEIF")
+        return TCondition::Alternative;
+    return name == "ENDIF" || name == "IFEND" ? TCondition::Close : TCondition::None;
+}
+
 // Walks the tokens keeping what a literal's place needs: whether it stands
-// in statements (not declarations, not assembler), and in which routine.
+// in statements (not declarations, not assembler, not a case label), and
+// in which routine. The branches of a compiler condition are alternatives,
+// so each is read from the state the condition started in.
 class TPlaces {
 public:
     enum TBlock { None, Routine, MainBlock };
@@ -107,135 +144,285 @@ public:
     // Moves past token Index; call for every token in order.
     void Step(std::size_t Index) {
         const TPasToken& token = FTokens[Index];
-        if (token.Kind != TPasTokenKind::Keyword && !IsDirectiveWord(token))
+        if (token.Kind == TPasTokenKind::Comment)
             return;
-        if (FDepth == 0)
-            StepDeclarations(Index);
+        if (token.Kind == TPasTokenKind::Directive) {
+            StepCondition(token);
+            return;
+        }
+        const AnsiString word = WordAt(Index);
+        if (F.Depth == 0)
+            StepDeclarations(Index, word);
         else
-            StepStatements(token);
+            StepStatements(token, word);
+        F.Previous = word;
     }
 
-    bool InStatements() const { return FDepth > 0 && !FAssembler; }
+    bool InStatements() const { return F.Depth > 0 && !F.Assembler; }
+    // Among the labels of a case statement: constants the compiler must
+    // know, where no call can stand.
+    bool InCaseLabel() const { return !F.Cases.empty() && F.Cases.back().Phase == TCase::Labels; }
     // In no routine, statement block or type body: where a unit's own
     // constants and variables are declared.
-    bool AtUnitLevel() const { return FDepth == 0 && FTypeDepth == 0 && FRoutines.empty(); }
-    bool InInterface() const { return FInInterface; }
+    bool AtUnitLevel() const { return F.Depth == 0 && F.TypeDepth == 0 && F.Routines.empty(); }
+    bool InInterface() const { return F.InInterface; }
+    // Inside a branch of a compiler condition.
+    bool Conditional() const { return !FConditions.empty(); }
     // The routines whose block is still to come or open.
-    std::size_t RoutineDepth() const { return FRoutines.size(); }
-    bool InBlock() const { return FDepth > 0; }
-    TBlock Block() const { return FBlock; }
-    AnsiString RoutineClass() const { return FRoutines.empty() ? AnsiString() : FRoutines.back(); }
+    std::size_t RoutineDepth() const { return F.Routines.size(); }
+    bool InBlock() const { return F.Depth > 0; }
+    TBlock Block() const { return F.Block; }
+    AnsiString RoutineClass() const { return F.Routines.empty() ? AnsiString() : F.Routines.back(); }
 
 private:
-    bool Is(const TPasToken& Token, const char* Word) const { return IsKeyword(FText, Token, Word); }
-    bool IsDirectiveWord(const TPasToken& Token) const {
-        const AnsiString word = LowerCase(TokenText(FText, Token));
-        return Token.Kind == TPasTokenKind::Identifier && (word == "forward" || word == "external");
-    }
-    bool IsRoutineWord(const TPasToken& Token) const {
-        return Is(Token, "procedure") || Is(Token, "function") || Is(Token, "constructor") ||
-               Is(Token, "destructor");
-    }
-    AnsiString TextAt(std::size_t Index) const {
-        return Index < FTokens.size() ? TokenText(FText, FTokens[Index]) : AnsiString();
-    }
+    // A case statement of the block: where its labels end and its
+    // branches start.
+    struct TCase {
+        enum TPhase { Selector, Labels, Branch, ElsePart };
+        Integer Depth; // the statement depth inside it; its end leaves it
+        TPhase Phase = Selector;
+        Integer Brackets = 0;
+        // "then" of the branch still waiting for an "else".
+        Integer OpenThens = 0;
+    };
 
-    void StepDeclarations(std::size_t Index) {
+    // "otherwise", the longest identifier the walk looks for.
+    static constexpr std::size_t LongestWatchedName = 9;
+
+    struct TState {
+        Integer Depth = 0;
+        Integer TypeDepth = 0;
+        bool Assembler = false;
+        bool InInterface = false;
+        TBlock Block = None;
+        // The class of each routine whose header is read and whose block
+        // has not ended, innermost last.
+        std::vector<AnsiString> Routines;
+        std::vector<TCase> Cases;
+        // The last token that is no comment, as WordAt gives it.
+        AnsiString Previous;
+    };
+
+    // Keywords and the few identifiers the walk looks for in lower case,
+    // symbols as written; any other token as a word none of those is. Short
+    // words stay in the string's own buffer: this runs for every token.
+    AnsiString WordAt(std::size_t Index) const {
+        if (Index >= FTokens.size())
+            return AnsiString();
         const TPasToken& token = FTokens[Index];
-        if (OpensTypeBody(Index))
-            ++FTypeDepth;
-        else if (Is(token, "end") && FTypeDepth > 0)
-            --FTypeDepth;
-        else if (FTypeDepth > 0)
-            return;
-        else if (IsRoutineWord(token) && !FInInterface)
-            FRoutines.push_back(QualifierAfter(Index));
-        else if (Is(token, "interface"))
-            FInInterface = true;
-        else if (Is(token, "begin") || Is(token, "asm"))
-            OpenBlock(FRoutines.empty() ? MainBlock : Routine, Is(token, "asm"));
-        else if (Is(token, "initialization") || Is(token, "finalization"))
-            OpenBlock(MainBlock, false);
-        else if (Is(token, "implementation")) {
-            FRoutines.clear();
-            FInInterface = false;
+        const bool word = token.Kind == TPasTokenKind::Keyword ||
+                          (token.Kind == TPasTokenKind::Identifier && token.Length <= LongestWatchedName);
+        if (!word && token.Kind != TPasTokenKind::Symbol)
+            return AnsiString(1, '\1');
+        AnsiString text = TokenText(FText, token);
+        if (word)
+            std::transform(text.begin(), text.end(), text.begin(),
+                           [](char Ch) { return static_cast<char>(std::tolower(static_cast<unsigned char>(Ch))); });
+        return text;
+    }
+    // The next token after Index that is no comment or directive.
+    std::size_t NextCode(std::size_t Index) const {
+        do
+            ++Index;
+        while (Index < FTokens.size() && (FTokens[Index].Kind == TPasTokenKind::Comment ||
+                                          FTokens[Index].Kind == TPasTokenKind::Directive));
+        return Index;
+    }
+    // The token after the parenthesis that closes the one at Index.
+    std::size_t AfterParentheses(std::size_t Index) const {
+        Integer depth = 0;
+        for (; Index < FTokens.size(); Index = NextCode(Index)) {
+            const AnsiString symbol = WordAt(Index);
+            depth += symbol == "(" ? 1 : symbol == ")" ? -1 : 0;
+            if (depth == 0)
+                break;
         }
-        else if (IsDirectiveWord(token) && !FRoutines.empty())
-            FRoutines.pop_back();
+        return NextCode(Index);
     }
 
-    // class, object, record or interface that a declaration's end closes.
-    bool OpensTypeBody(std::size_t Index) const {
-        const TPasToken& token = FTokens[Index];
-        if (Is(token, "record"))
+    static bool IsRoutineWord(const AnsiString& Word) {
+        return Word == "procedure" || Word == "function" || Word == "constructor" || Word == "destructor";
+    }
+
+    // {$IF...} keeps the state to start each branch from, {$ELSE...} goes
+    // back to it, {$ENDIF}/{$IFEND} goes on from the last branch.
+    void StepCondition(const TPasToken& Token) {
+        const TCondition condition = ConditionOf(FText, Token);
+        if (condition == TCondition::Open)
+            FConditions.push_back(F);
+        else if (condition == TCondition::Alternative && !FConditions.empty())
+            F = FConditions.back();
+        else if (condition == TCondition::Close && !FConditions.empty())
+            FConditions.pop_back();
+    }
+
+    void StepDeclarations(std::size_t Index, const AnsiString& Word) {
+        const bool keyword = FTokens[Index].Kind == TPasTokenKind::Keyword;
+        if (OpensTypeBody(Index, Word))
+            ++F.TypeDepth;
+        else if (keyword && Word == "end" && F.TypeDepth > 0)
+            --F.TypeDepth;
+        else if (F.TypeDepth > 0)
+            return;
+        else if (IsRoutineHeader(Index, Word)) {
+            if (!F.InInterface)
+                F.Routines.push_back(QualifierAfter(Index));
+        } else if (keyword && Word == "interface" && F.Previous != "=")
+            F.InInterface = true;
+        else if (keyword && (Word == "begin" || Word == "asm"))
+            OpenBlock(F.Routines.empty() ? MainBlock : Routine, Word == "asm");
+        else if (keyword && (Word == "initialization" || Word == "finalization"))
+            OpenBlock(MainBlock, false);
+        else if (keyword && Word == "implementation") {
+            F.Routines.clear();
+            F.InInterface = false;
+        } else if ((Word == "forward" || Word == "external") && F.Previous == ";" && !F.Routines.empty())
+            F.Routines.pop_back();
+    }
+
+    // A routine's own header, not a procedural type ("= procedure of
+    // object", "P: function: Integer", "array of procedure", "reference
+    // to procedure"), nor the word "operator" used as a name.
+    bool IsRoutineHeader(std::size_t Index, const AnsiString& Word) const {
+        const bool routine = FTokens[Index].Kind == TPasTokenKind::Keyword && IsRoutineWord(Word);
+        const AnsiString next = WordAt(Index + 1);
+        const bool overload =
+            Word == "operator" && FTokens[Index].Kind == TPasTokenKind::Identifier &&
+            (next == ":" ? WordAt(Index + 2) == "=" && WordAt(Index + 3) == "("
+                         : next != "," && (WordAt(Index + 2) == "(" || WordAt(Index + 3) == "("));
+        const AnsiString& previous = F.Previous;
+        return (routine || overload) && previous != "=" && previous != ":" && previous != "of" &&
+               previous != "to" && previous != "(" && previous != ",";
+    }
+
+    // A class, object, record or interface whose declaration an "end"
+    // closes: not a forward or short declaration ("class;", "class(TBase);",
+    // "interface(IBase);"), a metaclass, "procedure of object", or a class
+    // member ("class function").
+    bool OpensTypeBody(std::size_t Index, const AnsiString& Word) const {
+        if (FTokens[Index].Kind != TPasTokenKind::Keyword)
+            return false;
+        if (Word == "record")
             return true;
-        if (!Is(token, "class") && !Is(token, "object") && !Is(token, "interface") &&
-            !Is(token, "dispinterface"))
+        if (Word == "type")
+            return WordAt(NextCode(Index)) == "helper";
+        if (Word != "class" && Word != "object" && Word != "interface" && Word != "dispinterface")
             return false;
-        if (Is(token, "interface") && (Index == 0 || TextAt(Index - 1) != "="))
+        if ((Word == "interface" || Word == "dispinterface") && F.Previous != "=")
             return false;
-        const AnsiString next = LowerCase(TextAt(Index + 1));
-        return next != ";" && next != "of" && next != "procedure" && next != "function" &&
-               next != "var" && next != "property" && next != "constructor" &&
-               next != "destructor" && next != "operator";
+        if (Word == "object" && F.Previous == "of")
+            return false;
+        std::size_t next = NextCode(Index);
+        if (WordAt(next) == "(")
+            return WordAt(AfterParentheses(next)) != ";";
+        const AnsiString after = WordAt(next);
+        return after != ";" && after != "of" && !IsRoutineWord(after) && after != "var" &&
+               after != "property" && after != "operator" && after != "threadvar";
     }
 
     void OpenBlock(TBlock Kind, bool Assembler) {
-        FDepth = 1;
-        FBlock = Kind;
-        FAssembler = Assembler;
+        F.Depth = 1;
+        F.Block = Kind;
+        F.Assembler = Assembler;
     }
 
-    void StepStatements(const TPasToken& Token) {
-        if (Is(Token, "begin") || Is(Token, "try") || Is(Token, "case") || Is(Token, "asm")) {
-            ++FDepth;
-            FAssembler = FAssembler || Is(Token, "asm");
-        } else if (Is(Token, "end") && --FDepth <= 1) {
-            FAssembler = false;
-            if (FDepth == 0)
+    void StepStatements(const TPasToken& Token, const AnsiString& Word) {
+        const bool keyword = Token.Kind == TPasTokenKind::Keyword;
+        if (!F.Cases.empty() && F.Cases.back().Depth == F.Depth)
+            StepCase(F.Cases.back(), keyword, Word);
+        if (!keyword)
+            return;
+        if (Word == "begin" || Word == "try" || Word == "case" || Word == "asm") {
+            ++F.Depth;
+            F.Assembler = F.Assembler || Word == "asm";
+            if (Word == "case" && !F.Assembler)
+                F.Cases.push_back(TCase{F.Depth});
+        } else if (Word == "end") {
+            --F.Depth;
+            while (!F.Cases.empty() && F.Cases.back().Depth > F.Depth)
+                F.Cases.pop_back();
+            if (F.Depth <= 1)
+                F.Assembler = false;
+            if (F.Depth == 0)
                 CloseBlock();
-        } else if (Is(Token, "finalization") && FDepth == 1) {
-            FBlock = MainBlock;
+        } else if (Word == "finalization" && F.Depth == 1) {
+            F.Block = MainBlock;
+        }
+    }
+
+    // A token at the case statement's own level: "of" starts its labels,
+    // ":" a branch, ";" the next labels; an "else" that no "then" of the
+    // branch waits for starts the else part.
+    static void StepCase(TCase& Case, bool Keyword, const AnsiString& Word) {
+        switch (Case.Phase) {
+        case TCase::Selector:
+            if (Keyword && Word == "of")
+                Case.Phase = TCase::Labels;
+            break;
+        case TCase::Labels:
+            if ((Keyword && Word == "else") || Word == "otherwise")
+                Case.Phase = TCase::ElsePart;
+            else if (Word == "(" || Word == "[")
+                ++Case.Brackets;
+            else if (Word == ")" || Word == "]")
+                --Case.Brackets;
+            else if (Word == ":" && Case.Brackets == 0)
+                Case.Phase = TCase::Branch;
+            break;
+        case TCase::Branch:
+            if (Word == ";") {
+                Case.Phase = TCase::Labels;
+                Case.OpenThens = 0;
+            } else if (Keyword && Word == "then") {
+                ++Case.OpenThens;
+            } else if (Keyword && Word == "else" && Case.OpenThens-- == 0) {
+                Case.Phase = TCase::ElsePart;
+            }
+            break;
+        case TCase::ElsePart:
+            break;
         }
     }
 
     void CloseBlock() {
-        if (FBlock == Routine && !FRoutines.empty())
-            FRoutines.pop_back();
-        FBlock = None;
+        if (F.Block == Routine && !F.Routines.empty())
+            F.Routines.pop_back();
+        F.Block = None;
     }
 
     // "T" of "procedure T.Name"; empty for a plain routine.
     AnsiString QualifierAfter(std::size_t Index) const {
         if (Index + 3 < FTokens.size() && FTokens[Index + 1].Kind == TPasTokenKind::Identifier &&
-            TextAt(Index + 2) == ".")
-            return TextAt(Index + 1);
+            WordAt(Index + 2) == ".")
+            return TokenText(FText, FTokens[Index + 1]);
         return AnsiString();
     }
 
     const AnsiString& FText;
     const std::vector<TPasToken>& FTokens;
-    Integer FDepth = 0;
-    Integer FTypeDepth = 0;
-    bool FAssembler = false;
-    bool FInInterface = false;
-    TBlock FBlock = None;
-    // The class of each routine whose header is read and whose block has
-    // not ended, innermost last.
-    std::vector<AnsiString> FRoutines;
+    TState F;
+    // The state at the start of each open compiler condition, innermost
+    // last.
+    std::vector<TState> FConditions;
 };
 
 class TLiteralScan {
 public:
     TLiteralScan(const AnsiString& Text, const TScanSettings& Settings, const TScanTarget& Target)
         : FText(Text), FSettings(Settings), FTarget(Target), FTokens(TokenizePascal(Text)),
-          FLines(SplitKeepingEnds(Text)) {}
+          FLines(SplitKeepingEnds(Text)) {
+        std::size_t start = 0;
+        for (const AnsiString& line : FLines) {
+            FLineStarts.push_back(start);
+            start += line.size();
+        }
+    }
 
     std::vector<TFoundLiteral> Run() {
         const std::size_t begin = FirstBegin();
         if (begin == FTokens.size())
             return {};
-        FFormReachable = DeclaresFormVariable() || UnitUses(FText, FTarget.FormUnitName);
+        FFormReachable = DeclaresFormVariable() || UsesClauseNames(FText, FTokens, FTarget.FormUnitName);
         const std::size_t startLine = FTokens[begin].Line;
         TMarkerState markers(FLines, startLine);
         std::vector<bool> scanned(FLines.size(), false);
@@ -264,7 +451,7 @@ private:
 
     bool IdentifierIs(std::size_t Index, const AnsiString& Name) const {
         return Index < FTokens.size() && FTokens[Index].Kind == TPasTokenKind::Identifier &&
-               AnsiSameText(TokenText(FText, FTokens[Index]), Name);
+               FTokens[Index].Length == Name.size() && AnsiSameText(TokenText(FText, FTokens[Index]), Name);
     }
     bool SymbolIs(std::size_t Index, const char* Symbol) const {
         return Index < FTokens.size() && FTokens[Index].Kind == TPasTokenKind::Symbol &&
@@ -312,12 +499,7 @@ private:
         return !own.empty() && IdentifierIs(Index, own);
     }
 
-    std::size_t LineStart(std::size_t Line) const {
-        std::size_t start = 0;
-        for (std::size_t index = 0; index < Line; ++index)
-            start += FLines[index].size();
-        return start;
-    }
+    std::size_t LineStart(std::size_t Line) const { return FLineStarts[Line]; }
 
     bool IsControlChar(std::size_t Index) const {
         return Index < FTokens.size() && FTokens[Index].Kind == TPasTokenKind::ControlChar;
@@ -333,7 +515,9 @@ private:
         literal.ControlCharBefore =
             Index > 0 && IsControlChar(Index - 1) && FTokens[Index - 1].End() == token.Start;
         literal.ControlCharAfter = IsControlChar(Index + 1) && FTokens[Index + 1].Start == token.End();
-        literal.Prefix = PrefixFor(Places);
+        literal.ConstantContext = Places.InCaseLabel();
+        if (!literal.ConstantContext)
+            literal.Prefix = PrefixFor(Places);
         return literal;
     }
 
@@ -354,6 +538,7 @@ private:
     const TScanTarget& FTarget;
     std::vector<TPasToken> FTokens;
     std::vector<AnsiString> FLines;
+    std::vector<std::size_t> FLineStarts;
     bool FFormReachable = false;
     // The line being scanned, where its rest starts after the last
     // literal, and whether that rest stopped passing the line test.
@@ -504,14 +689,18 @@ public:
 
     std::vector<TConstSection> Run() {
         TPlaces places(FText, FTokens);
-        std::size_t index = 0;
-        while (index < FTokens.size() && !IsKeyword(FText, FTokens[index], "begin")) {
+        for (std::size_t index = 0; index < FTokens.size() && !IsKeyword(FText, FTokens[index], "begin");
+             ++index) {
             places.Step(index);
-            if (IsKeyword(FText, FTokens[index], "const") && places.AtUnitLevel() && FParens == 0)
-                index = ReadSection(index, places.InInterface());
-            else
-                CountParens(index++);
+            if (FSection && !ReadsSection(index, places))
+                CloseSection();
+            if (!FSection && IsKeyword(FText, FTokens[index], "const") && places.AtUnitLevel() &&
+                FParens == 0)
+                OpenSection(index);
+            else if (!FSection)
+                CountParens(index);
         }
+        CloseSection();
         MarkUsesInDeclarations();
         return std::move(FSections);
     }
@@ -526,37 +715,49 @@ private:
         FParens += Text(Index) == "(" ? 1 : Text(Index) == ")" ? -1 : 0;
     }
 
-    // The declarations after the keyword at Index; the index after them.
-    std::size_t ReadSection(std::size_t Index, bool InInterface) {
-        TConstSection section;
-        section.KeywordStart = FTokens[Index].Start;
-        ++Index;
-        while (Index < FTokens.size() && FTokens[Index].Kind == TPasTokenKind::Identifier) {
-            const std::size_t semicolon = DeclarationEnd(Index);
-            if (semicolon >= FTokens.size())
-                break;
-            section.Declarations.push_back(Declaration(Index, semicolon, InInterface));
-            Index = semicolon + 1;
-        }
-        if (!section.Declarations.empty())
-            FSections.push_back(std::move(section));
-        return Index;
+    void OpenSection(std::size_t Keyword) {
+        FSection.emplace();
+        FSection->KeywordStart = FTokens[Keyword].Start;
+        FAfterCondition = false;
+    }
+    void CloseSection() {
+        if (FSection && !FSection->Declarations.empty())
+            FSections.push_back(std::move(*FSection));
+        FSection.reset();
+        FName.reset();
     }
 
-    std::size_t DeclarationEnd(std::size_t Index) const {
-        Integer parens = 0;
-        for (; Index < FTokens.size(); ++Index) {
-            const AnsiString text = Text(Index);
-            if (FTokens[Index].Kind != TPasTokenKind::Symbol)
-                continue;
-            if (text == "(" || text == "[")
-                ++parens;
-            else if (text == ")" || text == "]")
-                --parens;
-            else if (text == ";" && parens == 0)
-                return Index;
+    // Moves the open section past token Index; false when the token ends
+    // it. Comments and compiler directives stand between declarations.
+    bool ReadsSection(std::size_t Index, const TPlaces& Places) {
+        const TPasToken& token = FTokens[Index];
+        if (token.Kind == TPasTokenKind::Comment)
+            return true;
+        if (token.Kind == TPasTokenKind::Directive) {
+            FAfterCondition = FAfterCondition || ConditionOf(FText, token) != TCondition::None;
+            return true;
         }
-        return Index;
+        if (!FName) {
+            if (token.Kind != TPasTokenKind::Identifier)
+                return false;
+            FName = Index;
+            FNameConditional = Places.Conditional();
+            FNesting = 0;
+            return true;
+        }
+        const AnsiString text = Text(Index);
+        if (text == "(" || text == "[" || IsKeyword(FText, token, "record"))
+            ++FNesting;
+        else if (text == ")" || text == "]" || IsKeyword(FText, token, "end"))
+            --FNesting;
+        else if (text == ";" && FNesting == 0) {
+            TConstDeclaration declaration = Declaration(*FName, Index, Places.InInterface());
+            declaration.Conditional = FNameConditional;
+            declaration.AfterCondition = std::exchange(FAfterCondition, false);
+            FSection->Declarations.push_back(std::move(declaration));
+            FName.reset();
+        }
+        return true;
     }
 
     TConstDeclaration Declaration(std::size_t Name, std::size_t Semicolon, bool InInterface) const {
@@ -596,6 +797,13 @@ private:
     std::vector<AnsiString> FLines;
     Integer FParens = 0;
     std::vector<TConstSection> FSections;
+    // The section being read, the name of its declaration being read,
+    // and what stands before that declaration.
+    std::optional<TConstSection> FSection;
+    std::optional<std::size_t> FName;
+    bool FNameConditional = false;
+    bool FAfterCondition = false;
+    Integer FNesting = 0;
 };
 
 } // namespace
@@ -608,18 +816,21 @@ std::vector<TSpanEdit> ConstantEdits(const std::vector<TConstSection>& Sections,
     for (std::size_t sectionIndex = 0; sectionIndex < Sections.size(); ++sectionIndex) {
         const auto& declarations = Sections[sectionIndex].Declarations;
         const auto& convert = Convert[sectionIndex];
+        bool anyConverted = false;
         for (std::size_t index = 0; index < declarations.size(); ++index) {
-            if (!convert[index])
-                continue;
             const TConstDeclaration& declaration = declarations[index];
-            if (index == 0)
+            // After a condition the keyword in force depends on the branch
+            // taken, so it is written again once a variable came before.
+            const bool keywordChanges =
+                index > 0 && (convert[index] != convert[index - 1] || declaration.AfterCondition);
+            if (index == 0 && convert[index])
                 edits.push_back({Sections[sectionIndex].KeywordStart, 5, "var"});
-            else if (!convert[index - 1])
-                edits.push_back({declaration.Start, 0, "var "});
-            edits.push_back({declaration.Start, declaration.Length,
-                             declaration.Name + ": string; (* " + CommentText(declaration.Value) + " *)"});
-            if (index + 1 < declarations.size() && !convert[index + 1])
-                edits.push_back({declarations[index + 1].Start, 0, "const "});
+            else if (keywordChanges && (anyConverted || convert[index]))
+                edits.push_back({declaration.Start, 0, convert[index] ? "var " : "const "});
+            if (convert[index])
+                edits.push_back({declaration.Start, declaration.Length,
+                                 declaration.Name + ": string; (* " + CommentText(declaration.Value) + " *)"});
+            anyConverted = anyConverted || convert[index];
         }
     }
     return edits;
@@ -675,19 +886,9 @@ TMethodBlock FindMethodBlock(const AnsiString& Text, const AnsiString& ClassName
 }
 
 bool UnitUses(const AnsiString& Text, const AnsiString& UnitName) {
-    const std::vector<TPasToken> tokens = TokenizePascal(Text);
-    bool inUses = false;
-    for (const TPasToken& token : tokens) {
-        const AnsiString text = TokenText(Text, token);
-        if (IsKeyword(Text, token, "uses"))
-            inUses = true;
-        else if (text == ";")
-            inUses = false;
-        else if (inUses && token.Kind == TPasTokenKind::Identifier && AnsiSameText(text, UnitName))
-            return true;
-    }
-    return false;
+    return UsesClauseNames(Text, TokenizePascal(Text), UnitName);
 }
+
 
 AnsiString LineEndOf(const AnsiString& Text) {
     return Text.find("\r\n") != AnsiString::npos ? "\r\n" : "\n";

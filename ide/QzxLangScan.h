@@ -32,8 +32,10 @@ struct TFoundLiteral {
     std::size_t Start = 0;  // byte offset of the opening quote
     std::size_t Length = 0; // bytes through the closing quote
     AnsiString Value;
-    // How the place names the component; empty when it cannot reach it.
+    // How the place names the component; empty when it cannot reach it
+    // or holds a constant (a case label).
     AnsiString Prefix;
+    bool ConstantContext = false;
     bool ControlCharBefore = false;
     bool ControlCharAfter = false;
     AnsiString Line; // the whole source line with its line end
@@ -42,8 +44,8 @@ struct TFoundLiteral {
 };
 
 // The literals of the unit's statements that qualify, in text order;
-// literals whose place cannot reach the component come with an empty
-// Prefix.
+// literals whose place cannot reach the component, or that must stay
+// constants, come with an empty Prefix.
 std::vector<TFoundLiteral> ScanLiterals(const AnsiString& Text, const TScanSettings& Settings,
                                         const TScanTarget& Target);
 
@@ -99,6 +101,12 @@ struct TConstDeclaration {
     // The name stands in another declaration (a constant expression, a
     // default parameter): a variable would not compile there.
     bool UsedInDeclarations = false;
+    // Declared inside a branch of a compiler condition: the form's
+    // assignment to it would not compile where the branch is left out.
+    bool Conditional = false;
+    // A compiler condition starts or ends between it and the declaration
+    // before it, so the section's keyword there depends on the branch.
+    bool AfterCondition = false;
     AnsiString Line; // the source line of the name
 };
 

@@ -21,6 +21,9 @@ constexpr std::array<std::string_view, 65> ReservedWords = {
     "threadvar",   "to",             "try",          "type",      "unit",       "until",
     "uses",        "var",            "while",        "with",      "xor"};
 
+static_assert(std::is_sorted(ReservedWords.begin(), ReservedWords.end()), "looked up by binary search");
+constexpr std::size_t LongestReservedWord = 14; // "implementation"
+
 bool IsIdentStart(char Ch) { return std::isalpha(static_cast<unsigned char>(Ch)) || Ch == '_'; }
 bool IsIdentChar(char Ch) { return IsIdentStart(Ch) || std::isdigit(static_cast<unsigned char>(Ch)); }
 bool IsHexDigit(char Ch) { return std::isxdigit(static_cast<unsigned char>(Ch)) != 0; }
@@ -144,10 +147,15 @@ private:
         const std::size_t start = escaped ? ++FPos : FPos;
         while (IsIdentChar(At(FPos)))
             ++FPos;
-        if (escaped)
+        const std::size_t length = FPos - start;
+        if (escaped || length > LongestReservedWord)
             return TPasTokenKind::Identifier;
-        const AnsiString word = LowerCase(FText.substr(start, FPos - start));
-        return std::find(ReservedWords.begin(), ReservedWords.end(), word) != ReservedWords.end()
+        // Every word of the unit comes here: lower-cased in place, no copy
+        // on the heap.
+        std::array<char, LongestReservedWord> lower{};
+        for (std::size_t index = 0; index < length; ++index)
+            lower[index] = static_cast<char>(std::tolower(static_cast<unsigned char>(FText[start + index])));
+        return std::binary_search(ReservedWords.begin(), ReservedWords.end(), std::string_view(lower.data(), length))
                    ? TPasTokenKind::Keyword
                    : TPasTokenKind::Identifier;
     }
@@ -177,7 +185,12 @@ AnsiString TokenText(const AnsiString& Source, const TPasToken& Token) {
 }
 
 bool IsKeyword(const AnsiString& Source, const TPasToken& Token, const char* Word) {
-    return Token.Kind == TPasTokenKind::Keyword && LowerCase(TokenText(Source, Token)) == Word;
+    if (Token.Kind != TPasTokenKind::Keyword || Token.Length != std::char_traits<char>::length(Word))
+        return false;
+    for (std::size_t index = 0; index < Token.Length; ++index)
+        if (std::tolower(static_cast<unsigned char>(Source[Token.Start + index])) != Word[index])
+            return false;
+    return true;
 }
 
 AnsiString QuotedValue(const AnsiString& Source, const TPasToken& Token) {

@@ -59,3 +59,22 @@ TEST(ScanConstants, MethodBlocksAreFoundPastLocalDeclarationsAndNestedRoutines) 
     EXPECT_FALSE(FindMethodBlock(text, "TF", "Missing").Found);
     EXPECT_EQ(LineEndOf(text), "\n");
 }
+
+TEST(ScanConstants, CommentsDirectivesAndRecordConstantsStayInsideTheSection) {
+    const AnsiString text = "unit C;\ninterface\nconst\n  // texts\n  A = 'a1'; // first\n  { more }\n"
+                            "  R: record X, Y: Integer; end = (X: 1; Y: 2);\n{$IFDEF X}\n  B = 'b1';\n"
+                            "{$ELSE}\n  B = 'b2';\n{$ENDIF}\n  {$J+} C = 'c1';\nimplementation\nend.\n";
+    const auto sections = ScanConstSections(text);
+    ASSERT_EQ(sections.size(), 1u);
+    std::vector<std::string> seen;
+    for (const auto& each : sections[0].Declarations)
+        seen.push_back(each.Name + (each.Conditional ? " if" : "") + (each.AfterCondition ? " after" : ""));
+    EXPECT_EQ(seen, std::vector<std::string>({"A", "R", "B if after", "B if after", "C after"}));
+    const AnsiString converted = ApplyEdits(text, ConstantEdits(sections, {{true, false, false, false, true}}));
+    EXPECT_NE(converted.find("var\n  // texts\n  A: string; (* a1 *) // first\n  { more }\n  const R:"),
+              AnsiString::npos);
+    EXPECT_NE(converted.find("{$IFDEF X}\n  const B = 'b1';\n{$ELSE}\n  const B = 'b2';\n{$ENDIF}\n"
+                             "  {$J+} var C: string; (* c1 *)\nimplementation"),
+              AnsiString::npos)
+        << converted;
+}

@@ -25,6 +25,164 @@ const char* const UtilUnit =
     "  { it's not a literal } Log(#13'Report:'#10 + Title); (* 'nor this' *)\r\n"
     "  Log('It''s done *) now');\r\nend;\r\n\r\ninitialization\r\n  Log('Loading util');\r\nend.\r\n";
 
+// Declarations as real units write them: classes declared by their
+// ancestors alone, objects, variant records, class sections, properties
+// with specifiers, procedural types, an operator, a header under a compiler
+// condition, resource strings and thread variables.
+const char* const ShapesUnit = R"(unit Shapes;
+{$IFDEF FPC}{$MODE OBJFPC}{$H+}{$ENDIF}
+
+interface
+
+uses SysUtils, Classes;
+
+type
+  EShapeError = class(Exception);
+  TShapeList = class(TInterfacedObject, IInterface);
+  IShape = interface
+    function Area: Double;
+  end;
+  INamed = interface;
+  INamed = interface(IShape)
+  end;
+  TPoint2 = object
+    X, Y: Integer;
+    function Text: string;
+  end;
+  TRawPoint = packed record
+    X, Y: SmallInt;
+  end;
+  TValue = record
+    case Kind: Byte of
+      0: (Int: Integer);
+      1: (Dbl: Double; Tag: record A, B: Byte end);
+  end;
+  TShape = class sealed(TInterfacedObject, IShape)
+  type
+    TCorner = (cTop, cBottom);
+  private
+    FName: string;
+    FSizes: array[0..1] of Integer;
+    function GetSize(Index: Integer): Integer;
+  public
+    class function Make: TShape;
+    function Area: Double;
+    property Width: Integer index 0 read GetSize stored False default 0;
+    property Name: string read FName;
+  end;
+  TBase = class abstract
+  end;
+  TFileName = type string;
+  TOnShape = procedure(Sender: TObject; const Name: string) of object;
+  TShapeFunc = function: TShape;
+  TShapeClass = class of TShape;
+  TForward = class;
+  TForward = class(TBase)
+  end;
+
+resourcestring
+  SNoShape = 'No shape here';
+
+threadvar
+  Current: TShape;
+
+operator := (const S: string) R: TPoint2;
+procedure Report(const Name: string);
+
+implementation
+
+uses Main;
+
+type
+  EInner = class(EShapeError);
+  TOnReport = procedure of object;
+
+{$IFDEF FPC}
+procedure Log(const S: string; Level: Integer);
+{$ELSE}
+procedure Log(const S: string);
+{$ENDIF}
+begin
+  WriteLn('log: ', S);
+end;
+
+function TPoint2.Text: string;
+begin
+  Result := 'point ' + IntToStr(X);
+end;
+
+function TShape.GetSize(Index: Integer): Integer;
+begin
+  Result := FSizes[Index];
+end;
+
+class function TShape.Make: TShape;
+begin
+  Result := TShape.Create;
+  Result.FName := 'made';
+end;
+
+function TShape.Area: Double;
+begin
+  raise EShapeError.Create('no area yet');
+end;
+
+operator := (const S: string) R: TPoint2;
+begin
+  R.X := Length('operator ' + S);
+end;
+
+procedure Report(const Name: string);
+var
+  Handler: procedure(const S: string; Level: Integer);
+begin
+  Handler := @Log;
+  Handler('report ' + Name, 0);
+end;
+
+initialization
+  Report('init');
+finalization
+  Report('done');
+end.
+)";
+
+// String and character case labels are constants; the branches are
+// statements.
+const char* const WordsUnit = R"(unit Words;
+{$MODE OBJFPC}{$H+}
+
+interface
+
+function Describe(const Word: string; Letter: Char): string;
+
+implementation
+
+uses Main;
+
+function Describe(const Word: string; Letter: Char): string;
+begin
+  case Word of
+    'sealed', 'abstract': Result := 'a class word';
+    'box':
+      if Letter = 'b' then
+        Result := 'a box'
+      else
+        case Word + Letter of
+          'boxy': Result := 'a boxy box';
+        end;
+  else
+    Result := 'unknown';
+    Result := Result + ' word';
+  end;
+  case Letter of
+    'a'..'c': Result := 'early ' + Result;
+  end;
+end;
+
+end.
+)";
+
 // Text with its first From replaced by To.
 std::string Replaced(std::string Text, const std::string& From, const std::string& To) {
     return Text.replace(Text.find(From), From.size(), To);
@@ -62,7 +220,7 @@ protected:
     // hold it and the units it uses (saved first), empty when it compiles: Delphi mode, typed
     // constants read-only, the example's libraries as stub units.
     std::string CompileErrors(const char* Unit) {
-        for (const char* each : {"Main.pas", "Util.pas", "Texts.pas"})
+        for (const char* each : {"Main.pas", "Util.pas", "Texts.pas", "Shapes.pas", "Words.pas"})
             if (Module(each) && !Host.SaveFile(File(each)))
                 return "the unit was not saved";
         const std::string out = File("fpc-out");
@@ -84,6 +242,22 @@ protected:
         Dialogs.Answer(mrOk);
     }
     void ConvertMain() { FormControl<TMenuItem>(frmzxLang, "WithForm1")->Click(); }
+    void OpenUnit(const char* Unit, const char* Text) {
+        hosttest::WriteFile(File(Unit), Text);
+        EXPECT_TRUE(Host.OpenFile(File(Unit)));
+    }
+    // The unit converted through the review; the review's texts and its
+    // skipped-strings panel.
+    std::vector<std::string> ConvertUnit(const char* Unit, std::string& SkippedPanel) {
+        std::vector<std::string> texts;
+        ApplyReview([&](TfrmFound& Review) {
+            for (Integer row = 1; row < Review.sgStrings->RowCount(); ++row)
+                texts.push_back(Review.sgStrings->Cells(1, row));
+            SkippedPanel = Review.StatusBar1->Panels()->Items(3)->Text();
+        });
+        frmzxLang->DoScanReplace("MainForm", File(Unit), false);
+        return texts;
+    }
 
     TzxCustomLang* Lang = nullptr;
 };
@@ -254,4 +428,51 @@ TEST_F(TScanConvertTest, AFormWithoutComponentAndAnUnlistedUnitAreRefused) {
     });
     FormControl<TMenuItem>(frmzxLang, "WithoutForm1")->Click();
     EXPECT_EQ(Dialogs.PendingAnswers(), 0);
+}
+
+TEST_F(TScanConvertTest, EveryDeclarationFormLeavesTheStatementsAfterItToTheScan) {
+    OpenUnit("Shapes.pas", ShapesUnit);
+    EXPECT_EQ(CompileErrors("Shapes.pas"), "");
+    std::string skipped;
+    EXPECT_EQ(ConvertUnit("Shapes.pas", skipped),
+              std::vector<std::string>({"log: ", "point ", "made", "no area yet", "operator ", "report "}));
+    EXPECT_EQ(skipped, "Skipped strings: 2") << "initialization and finalization";
+    EXPECT_EQ(CompileErrors("Shapes.pas"), "");
+}
+
+TEST_F(TScanConvertTest, CaseLabelsStayConstantsAndTheirBranchesAreConverted) {
+    OpenUnit("Words.pas", WordsUnit);
+    EXPECT_EQ(CompileErrors("Words.pas"), "");
+    std::string skipped;
+    EXPECT_EQ(ConvertUnit("Words.pas", skipped),
+              std::vector<std::string>(
+                  {"a class word", "a box", "a boxy box", "unknown", " word", "early "}));
+    EXPECT_EQ(skipped, "Skipped strings: 4") << "'sealed', 'abstract', 'box' and 'boxy'";
+    const std::string converted = Source("Words.pas");
+    for (const char* label : {"'sealed', 'abstract':", "'box':", "'boxy':", "'a'..'c':"})
+        EXPECT_NE(converted.find(label), std::string::npos) << label;
+    EXPECT_EQ(CompileErrors("Words.pas"), "");
+}
+
+TEST_F(TScanConvertTest, CommentsAndConditionsBetweenConstantsKeepTheSectionTogether) {
+    const char* const section = "const\n  // Captions\n  SCaption = 'Orders of today'; // the title\n"
+                                "  { more }\n  SDone = 'The orders are shown.';\n{$IFNDEF FPC}\n"
+                                "  SCompiler = 'Delphi';\n{$ENDIF}\n  Limit = 10; (* no text *)\n"
+                                "  SLast = 'Last one';\n";
+    Edit("Main.pas", "{$R *.xfm}", std::string(section) + "\n{$R *.xfm}");
+    EXPECT_EQ(CompileErrors("Main.pas"), "");
+    ApplyReview([](TfrmFound& Review) {
+        EXPECT_EQ(Review.sgStrings->RowCount(), 4);
+        EXPECT_EQ(Review.StatusBar1->Hint(), "SCompiler: declared under a compiler condition\n");
+    });
+    FormControl<TMenuItem>(frmzxLang, "ConstWithForm1")->Click();
+    const std::string converted = Source("Main.pas");
+    EXPECT_NE(converted.find("var\n  // Captions\n  SCaption: string; (* Orders of today *) // the title\n"
+                             "  { more }\n  SDone: string; (* The orders are shown. *)\n{$IFNDEF FPC}\n"
+                             "  const SCompiler = 'Delphi';\n{$ENDIF}\n  const Limit = 10; (* no text *)\n"
+                             "  var SLast: string; (* Last one *)\n"),
+              std::string::npos)
+        << "the keyword is written again after the condition, whichever branch is compiled\n"
+        << converted;
+    EXPECT_EQ(CompileErrors("Main.pas"), "");
 }

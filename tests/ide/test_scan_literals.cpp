@@ -124,3 +124,27 @@ TEST(ScanLiterals, EveryCutOfAUnitScansWithSpansInsideTheText) {
         values.push_back(each.Value);
     EXPECT_EQ(values, std::vector<std::string>({"ab", "cd", "ef"})) << "nothing in assembler";
 }
+
+TEST(ScanLiterals, DelphiDeclarationFormsAndConditionalAlternativesKeepRoutinesApart) {
+    EXPECT_EQ(Found("type\n  IShort = interface(IInterface);\n  TShort = class(TObject, IShort);\n"
+                    "  THelper = type helper for string\n    function Upper: string;\n  end;\n"
+                    "  TProc = reference to procedure(const S: string);\n"
+                    "  TProcs = array of procedure;\n"
+                    "procedure Ext; external 'lib' name 'ext';\nprocedure Later; forward;\n"
+                    "procedure TForm1.Go;\nbegin\n{$IFDEF A}\n  if A then begin\n{$ELSEIF B}\n"
+                    "  if B then begin\n{$ELSE}\n  begin\n{$ENDIF}\n    Log('one');\n  end;\n"
+                    "  Log('two');\nend;\nprocedure Later;\nbegin\n  Log('later');\nend;\n"),
+              V({"one@413:zxLang1", "two@434:zxLang1", "later@476:Form1.zxLang1"}));
+}
+
+TEST(ScanLiterals, CaseLabelsAreConstantContextsUpToEachBranch) {
+    const AnsiString text = AnsiString(Header) +
+                            "procedure TForm1.Go;\nbegin\n  case S of\n    'ab', ('cd'): if X then A('e1')"
+                            " else A('e2') else A('e3');\n  end;\n  case S of 'gh': begin A('e4'); end;"
+                            " 'ij'..'kl': A('e5'); otherwise A('e6'); A('e7') end;\n  A('e8');\nend;\n";
+    std::vector<std::string> seen;
+    for (const TFoundLiteral& each : ScanLiterals(text, {}, Target()))
+        seen.push_back(each.Value + (each.ConstantContext ? " label" : each.Skipped() ? " skipped" : ""));
+    EXPECT_EQ(seen, std::vector<std::string>({"ab label", "cd label", "e1", "e2", "e3", "gh label", "e4",
+                                              "ij label", "kl label", "e5", "e6", "e7", "e8"}));
+}
