@@ -358,15 +358,17 @@ void BM_LoadBinaryFileFormByForm(benchmark::State& State) {
     Finish(State, project);
 }
 
-// The last form's entry of the binary file: the whole directory is walked
-// first.
+// The last form's entry of the binary file, the file read afresh: the
+// whole directory is walked first.
 void BM_LoadOneFormFromBinaryFile(benchmark::State& State) {
     TBenchProject& project = Project(static_cast<Integer>(State.range(0)));
     const AnsiString file = project.File("one.zxb");
     project.Dispatcher().SaveAllToBinaryFile(UTF8Decode(file));
     const Integer last = project.FormCount() - 1;
-    for (auto _ : State)
+    for (auto _ : State) {
+        Touch(file);
         TZXBFileManager().LoadFromFile(project.Lang(last), "TBenchForm" + IntToStr(last), file);
+    }
     Finish(State, project);
 }
 
