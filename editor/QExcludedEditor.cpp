@@ -55,8 +55,15 @@ bool IsStringKind(TTypeKind Kind) {
     return Kind == tkString || Kind == tkLString || Kind == tkWString;
 }
 
-// A panel size read from the settings, kept between the least a panel
-// needs and what Room leaves for the rest of the window.
+// A panel size read from the settings: one no splitter could have left
+// (below the least a panel needs) is no size at all, and the design size
+// stands.
+Integer StoredPanelSize(Integer Value, Integer DesignSize) {
+    return Value >= MinPanelSize ? Value : DesignSize;
+}
+
+// A panel size kept between the least a panel needs and what Room leaves
+// for the rest of the window.
 Integer ClampedPanelSize(Integer Value, Integer Room) {
     return std::clamp(Value, MinPanelSize, std::max(Room - MinPanelSize, MinPanelSize));
 }
@@ -196,9 +203,11 @@ void TfrmExcludeFromTranslation::FormShow(TObject*) {
 // The stored sizes are the user's, but the file may say anything: each
 // panel keeps to what the window has room for.
 void TfrmExcludeFromTranslation::PlacePanels() {
-    pnlLeft->SetWidth(ClampedPanelSize(FLeftPanelWidth, ClientWidth() - splLeft->Width()));
+    FLeftPanelWidth = ClampedPanelSize(FLeftPanelWidth, ClientWidth() - splLeft->Width());
+    pnlLeft->SetWidth(FLeftPanelWidth);
     Integer room = pnlLeft->ClientHeight() - pnlCombo->Height() - splProperties->Height();
-    pnlProperties->SetHeight(ClampedPanelSize(FPropertiesPanelHeight, room));
+    FPropertiesPanelHeight = ClampedPanelSize(FPropertiesPanelHeight, room);
+    pnlProperties->SetHeight(FPropertiesPanelHeight);
 }
 
 TListBox* TfrmExcludeFromTranslation::ActiveList() const {
@@ -224,9 +233,10 @@ void TfrmExcludeFromTranslation::ReadSettings() {
     if (settings.ValueExists("AutoSaveDefaults"))
         FAutoSaveDefaults = settings.ReadBool("AutoSaveDefaults");
     if (settings.ValueExists("LeftPanelWidth"))
-        FLeftPanelWidth = settings.ReadInteger("LeftPanelWidth");
+        FLeftPanelWidth = StoredPanelSize(settings.ReadInteger("LeftPanelWidth"), FLeftPanelWidth);
     if (settings.ValueExists("PropertiesPanelHeight"))
-        FPropertiesPanelHeight = settings.ReadInteger("PropertiesPanelHeight");
+        FPropertiesPanelHeight =
+            StoredPanelSize(settings.ReadInteger("PropertiesPanelHeight"), FPropertiesPanelHeight);
 }
 
 // The older key's list moves to the current key before it is deleted, so

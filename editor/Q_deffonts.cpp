@@ -43,6 +43,12 @@ void SetSubItem(TListItem* Item, Integer Index, const AnsiString& Value) {
     subItems->Put(Index, Value);
 }
 
+// A language name as the list keeps it, cut to its length; lookups cut the
+// name asked the same way, so a long name still finds its entry.
+TLangName StoredLangName(const AnsiString& LangName) {
+    return LangName.substr(0, LangNameLength);
+}
+
 // The entry's settings values are numbered from 0.
 AnsiString EntryValue(const char* Name, Integer Index) {
     return Name + IntToStr(Index);
@@ -77,13 +83,15 @@ void TDefFontsList::Clear() {
 
 void TDefFontsList::AddDefFontItem(const TLangName& LangName, const AnsiString& FontName,
                                    TFontCharSet Charset) {
-    Add(new TDefFontListItem{LangName.substr(0, LangNameLength), FontName, Charset});
+    Add(new TDefFontListItem{StoredLangName(LangName), FontName, Charset});
     FModified = true;
 }
 
 void TDefFontsList::RemoveDefFontItem(const TLangName& LangName) {
+    // A copy: the name handed over may be that of a record freed here.
+    const TLangName name = StoredLangName(LangName);
     for (Integer index = Count() - 1; index >= 0; --index)
-        if (AnsiSameText(Items(index)->LangName, LangName)) {
+        if (AnsiSameText(Items(index)->LangName, name)) {
             delete Items(index);
             Delete(index);
             FModified = true;
@@ -91,8 +99,9 @@ void TDefFontsList::RemoveDefFontItem(const TLangName& LangName) {
 }
 
 const TDefFontListItem* TDefFontsList::Find(const TLangName& LangName) const {
+    const TLangName name = StoredLangName(LangName);
     for (Integer index = 0; index < Count(); ++index)
-        if (AnsiSameText(Items(index)->LangName, LangName))
+        if (AnsiSameText(Items(index)->LangName, name))
             return Items(index);
     return nullptr;
 }

@@ -267,9 +267,9 @@ void TzxTransEditFrm::GetProperties(TzxCustomLang* Lang) {
     VSplitter->SetVisible(full || FExtendedOnly);
     if (!FFlags.Contains(sfSelected))
         FCurrentType = FLastType;
-    // A type the class does not publish cannot be shown: the first one it
-    // publishes stands in.
-    if (!Lang->GetPropListByType(FCurrentType))
+    // A type the class does not publish has no node in the tree: the first
+    // one it publishes stands in. Alone, that type is what was asked for.
+    if ((full || FExtendedOnly) && !Lang->GetPropListByType(FCurrentType))
         for (Integer kind = 0; kind < StringsTypeCount; ++kind)
             if (Lang->GetPropListByType(static_cast<TStringsType>(kind))) {
                 FCurrentType = static_cast<TStringsType>(kind);

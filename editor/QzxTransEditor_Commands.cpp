@@ -88,6 +88,19 @@ bool FileHoldsOtherForms(TMemIniFile& Ini, const AnsiString& OwnerClass) {
     return false;
 }
 
+// Shows why FileName cannot be read, if it cannot: the file dialog chose
+// it when it existed, but it may be gone or unreadable since, and the
+// component's loads would then quietly read nothing.
+bool ReadErrorShown(const AnsiString& FileName) {
+    try {
+        TFileStream file(FileName, fmOpenRead);
+    } catch (const EFOpenError& Error) {
+        MessageDlg(Error.Message(), mtError, {mbOk}, 0);
+        return true;
+    }
+    return false;
+}
+
 } // namespace
 
 // ---------------------------------------------------------------------------
@@ -128,7 +141,8 @@ void TzxTransEditFrm::UpdateFileActions() {
 // Loading
 
 void TzxTransEditFrm::sbLoadClick(TObject*) {
-    if (!ActionNamed("acGeneralLoad")->Enabled() || !odLoad->Execute())
+    if (!ActionNamed("acGeneralLoad")->Enabled() || !odLoad->Execute() ||
+        ReadErrorShown(odLoad->FileName()))
         return;
     const bool all = RootSelected();
     const AnsiString question =

@@ -5,6 +5,7 @@
 
 #include "clx/Dialogs.h"
 #include "ide/Q_about.h"
+#include "ide/QzxFormText.h"
 #include "ide/QzxLangForm.h"
 #include "rtl/FormText.h"
 #include "runtime/QzxComp.h"
@@ -13,8 +14,6 @@ namespace {
 
 const char* const NoFormModule =
     "Unable to obtain the interface of form module! Please check your project source.";
-const char* const NumOfLanguagesKey = "NumOfLanguages = ";
-constexpr Byte ResourceMark = 0xFF;
 
 _di_IOTAModuleServices ModuleServices() {
     return Supports<IOTAModuleServices>(BorlandIDEServices, IID_IOTAModuleServices);
@@ -30,32 +29,6 @@ TComponent* FormRootOf(const AnsiString& FileName) {
     _di_IOTAFormEditor editor = TzxLangExpert::GetFormEditorFromModule(OpenModuleOf(FileName));
     _di_IOTAComponent root = editor ? editor->GetRootComponent() : nullptr;
     return root ? root->GetComponentHandle() : nullptr;
-}
-
-// The form text of a form file: a binary form resource is converted, a
-// form kept as text is taken as it is.
-AnsiString FormTextOf(const AnsiString& FormFile) {
-    TMemoryStream data;
-    data.LoadFromFile(FormFile);
-    if (data.Size() == 0 || data.Memory()[0] != ResourceMark)
-        return AnsiString(reinterpret_cast<const char*>(data.Memory()),
-                          static_cast<std::size_t>(data.Size()));
-    TStringStream text;
-    ObjectResourceToText(data, text);
-    return text.DataString();
-}
-
-// The NamesArray entry that ends an object line as its class, or empty.
-AnsiString ComponentClassOfLine(const AnsiString& Line) {
-    if (Line.find("object ") == AnsiString::npos && Line.find("inherited ") == AnsiString::npos)
-        return AnsiString();
-    for (const char* name : NamesArray) {
-        const AnsiString ending = AnsiString(": ") + name;
-        if (Line.size() >= ending.size() &&
-            Line.compare(Line.size() - ending.size(), ending.size(), ending) == 0)
-            return name;
-    }
-    return AnsiString();
 }
 
 void ShowTranslationComponent(TListItem* Row, Integer Languages, const AnsiString& ClassName) {
@@ -256,31 +229,9 @@ void TzxLangExpert::AddRowOfOpenForm(TListItem* Row, const AnsiString& FileName)
     }
 }
 
-// The form text names the component's class on its object line and its
-// language count on a later "NumOfLanguages = " line; a component without
-// that line has the one default language.
 void TzxLangExpert::AddRowOfClosedForm(TListItem* Row, const AnsiString& FormFile) {
-    TStringList lines;
-    lines.SetText(FormTextOf(FormFile));
-    Integer componentLine = -1;
-    AnsiString componentClass;
-    Integer languages = 0;
-    for (Integer index = 0; index < lines.Count(); ++index) {
-        const AnsiString line = lines[index];
-        if (const AnsiString found = ComponentClassOfLine(line); !found.empty()) {
-            componentLine = index;
-            componentClass = found;
-        }
-        const std::size_t key = line.find(NumOfLanguagesKey);
-        if (componentLine >= 0 && componentLine < index && key != AnsiString::npos) {
-            languages = StrToInt(line.substr(std::min(line.find('=') + 2, line.size())));
-            break;
-        }
-    }
-    if (componentLine >= 0 && languages == 0)
-        languages = 1;
-    if (languages > 0)
-        ShowTranslationComponent(Row, languages, componentClass);
+    if (const auto component = ClosedFormComponent(ReadFormFile(FormFile).Text, NamesArray))
+        ShowTranslationComponent(Row, component->Languages, component->ClassName);
 }
 
 // ---------------------------------------------------------------------------

@@ -515,10 +515,14 @@ void TDesignHost::BuildWindows() {
 TMainMenu* TDesignHost::MainMenu() const { return FMainWindow->Menu(); }
 
 void TDesignHost::ShowMessageText(const AnsiString& Message) {
+    AddMessage(Message);
+    ShowMessage(Message);
+}
+
+void TDesignHost::AddMessage(const AnsiString& Message) {
     FMessages.push_back(Message);
     if (OnMessage)
         OnMessage(Message);
-    ShowMessage(Message);
 }
 
 AnsiString TDesignHost::ExpandName(const AnsiString& FileName) const {

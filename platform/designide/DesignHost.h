@@ -87,6 +87,9 @@ public:
 
     // --- Messages: shown through the dialog service and kept in order.
     void ShowMessageText(const AnsiString& Message);
+    // Only kept and heard (the message pane), for news that must not stop
+    // the work that gives it with a box.
+    void AddMessage(const AnsiString& Message);
     const std::vector<AnsiString>& Messages() const { return FMessages; }
 
     // What a window around the host hears: each message as it is given, and

@@ -660,12 +660,21 @@ void TDesignModule::ComponentRenamed(TComponent* Component, const AnsiString& Ol
     FireRenamed(Component, OldName, NewName);
 }
 
+// This runs while the component is freed, so nothing may escape: a unit
+// whose declaration the reader does not understand is left to the user.
 void TDesignModule::ComponentDeleting(TComponent* Component) {
     const AnsiString className = FormClassName();
     const AnsiString name = Component->Name();
-    EditSource([&](const AnsiString& Text) {
-        return PascalSource::RemoveField(Text, className, name);
-    });
+    try {
+        EditSource([&](const AnsiString& Text) {
+            return PascalSource::RemoveField(Text, className, name);
+        });
+    } catch (const EParserError& Error) {
+        if (FHost)
+            FHost->AddMessage(
+                Format("%s: %s; the unit was left as it was, remove %s from it by hand",
+                       {ExtractFileName(FFileName), Error.Message(), name}));
+    }
     FFormModified = true;
     FireRenamed(Component, name, AnsiString());
 }

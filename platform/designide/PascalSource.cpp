@@ -108,6 +108,21 @@ std::size_t FindField(const std::vector<TToken>& T, const TClassParts& Parts, co
     return AnsiString::npos;
 }
 
+// The index of the ";" that ends the field whose name is at Field, when the
+// field reads "Name: Type;" (the type's name dotted or not) inside the
+// class; npos for any other shape.
+std::size_t FieldEnd(const std::vector<TToken>& T, const TClassParts& Parts, std::size_t Field) {
+    for (std::size_t at = Field + 2; at + 1 < Parts.End; at += 2) {
+        if (T[at].Kind != TTokenKind::Identifier)
+            return AnsiString::npos;
+        if (Is(T[at + 1], ";"))
+            return at + 1;
+        if (!Is(T[at + 1], "."))
+            return AnsiString::npos;
+    }
+    return AnsiString::npos;
+}
+
 // The uses clause's tokens: the index of "uses" and of its ";".
 std::optional<std::pair<std::size_t, std::size_t>> FindUses(const std::vector<TToken>& T) {
     std::size_t from = 0;
@@ -215,12 +230,14 @@ AnsiString RenameField(const AnsiString& Source, const AnsiString& ClassName,
 AnsiString RemoveField(const AnsiString& Source, const AnsiString& ClassName,
                        const AnsiString& FieldName) {
     std::vector<TToken> T = CodeTokens(Source);
-    std::size_t field = FindField(T, ClassParts(T, ClassName), FieldName);
+    const TClassParts parts = ClassParts(T, ClassName);
+    std::size_t field = FindField(T, parts, FieldName);
     if (field == AnsiString::npos)
         return Source;
-    std::size_t semicolon = field;
-    while (semicolon < T.size() && !Is(T[semicolon], ";"))
-        ++semicolon;
+    const std::size_t semicolon = FieldEnd(T, parts, field);
+    if (semicolon == AnsiString::npos)
+        throw EParserError(
+            Format("The declaration of %s in %s is not understood", {FieldName, ClassName}));
     std::size_t begin = LineStart(Source, T[field].Begin);
     std::size_t end = NextLineStart(Source, T[semicolon].End);
     // A field that shares its line with other code loses only its own text.

@@ -32,7 +32,9 @@ struct TClassDeclaration {
 std::optional<TClassDeclaration> FindFormClass(const AnsiString& Source);
 
 // Fields and handlers of ClassName's published part; each raises
-// EParserError when the unit declares no such class.
+// EParserError when the unit declares no such class. RemoveField also
+// raises it for a field that does not read "Name: Type;" inside the class,
+// rather than guess what to take away.
 AnsiString AddField(const AnsiString& Source, const AnsiString& ClassName,
                     const AnsiString& FieldName, const AnsiString& TypeName);
 AnsiString RenameField(const AnsiString& Source, const AnsiString& ClassName,

@@ -42,10 +42,7 @@ void TCollection::SetItem(Integer Index, const TCollectionItem* Value) {
 }
 
 TCollectionItem* TCollection::Add() {
-    std::unique_ptr<TCollectionItem> item(
-        dynamic_cast<TCollectionItem*>(FItemClass->Construct(this)));
-    InsertItem(item.get());
-    return item.release();
+    return dynamic_cast<TCollectionItem*>(FItemClass->Construct(this));
 }
 
 TCollectionItem* TCollection::Insert(Integer Index) {

@@ -91,6 +91,11 @@ public:
     // The argument of the virtual constructor by which collections create
     // items of their item class.
     using TCreateArg = TCollection*;
+    // How the virtual constructor's item joins its collection.
+    static void InsertCreated(TCollection* ACollection, TCollectionItem* AItem) {
+        if (ACollection)
+            ACollection->InsertItem(AItem);
+    }
 
     // The collection passed is the one that is creating the item; the item
     // joins it after construction.

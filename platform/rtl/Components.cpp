@@ -253,11 +253,7 @@ TComponent* CreateComponent(TComponentClass ComponentClass, TComponent* AOwner) 
         !ComponentClass->Construct)
         throw EComponentError(
             Format(SNoComponentClass, {ComponentClass ? ComponentClass->Name : "nil"}));
-    std::unique_ptr<TComponent> component(
-        dynamic_cast<TComponent*>(ComponentClass->Construct(AOwner)));
-    if (AOwner)
-        AOwner->InsertComponent(component.get());
-    return component.release();
+    return dynamic_cast<TComponent*>(ComponentClass->Construct(AOwner));
 }
 
 TComponent* CreateComponent(const AnsiString& AClassName, TComponent* AOwner) {

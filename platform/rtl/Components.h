@@ -11,9 +11,10 @@
 // list only after the constructor has finished: create components with
 //     auto* button = NewComponent<TButton>(Form1);        // or
 //     TComponent* any = CreateComponent("TButton", Form1); // registered class
-// A constructor that raises leaves the owner exactly as it was. A component
-// made with plain `new T(Owner)` is not in its owner's list: it is owned by
-// no one until InsertComponent.
+// (CreateComponent calls the class reference's virtual constructor,
+// Construct, which inserts likewise). A constructor that raises leaves the
+// owner exactly as it was. A component made with plain `new T(Owner)` is not
+// in its owner's list: it is owned by no one until InsertComponent.
 //
 // Destruction. `delete` runs BeforeDestruction while the component is still
 // of its full class, and that is where the removal protocol runs: the
@@ -79,6 +80,11 @@ public:
     // The argument of the virtual constructor: every component class with a
     // constructor taking the owner can be created from its class reference.
     using TCreateArg = TComponent*;
+    // How the virtual constructor's component joins its owner's list.
+    static void InsertCreated(TComponent* AOwner, TComponent* AComponent) {
+        if (AOwner)
+            AOwner->InsertComponent(AComponent);
+    }
 
     explicit TComponent(TComponent* AOwner);
     ~TComponent() override;

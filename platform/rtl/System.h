@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <functional>
 #include <initializer_list>
+#include <memory>
 #include <new>
 #include <string>
 #include <string_view>
@@ -186,7 +187,8 @@ struct TClassInfo {
     const TPropertyTable* (*OwnProperties)() = nullptr;
     // The virtual constructor: makes an instance from the one argument its
     // family's constructor takes (a component's owner, a collection item's
-    // collection); nullptr for classes that cannot be made that way.
+    // collection) and inserts it there; nullptr for classes that cannot be
+    // made that way.
     TObject* (*Construct)(TObject* Argument) = nullptr;
     // Published properties with the inherited ones, built once by the
     // run-time type information on first use.
@@ -245,8 +247,12 @@ template <typename T> constexpr auto ZxOwnPropertiesOf() -> const TPropertyTable
         return nullptr;
 }
 
-// A family root names the argument of its virtual constructor as TCreateArg;
-// every concrete class of the family constructible from it gets one.
+// A family root names the argument of its virtual constructor as TCreateArg
+// and how a new instance joins that argument (its owner, its collection) as
+// a static InsertCreated(TCreateArg, Root*); every concrete class of the
+// family constructible from the argument gets a virtual constructor, which
+// inserts what it made once the constructor has finished, so a constructor
+// that raises leaves the argument as it was.
 template <typename T>
 concept ZxHasCreateArg = requires {
     typename T::TCreateArg;
@@ -258,7 +264,10 @@ concept ZxVirtuallyConstructible =
 template <typename T> constexpr auto ZxConstructorOf() -> TObject* (*)(TObject*) {
     if constexpr (ZxVirtuallyConstructible<T>)
         return [](TObject* Argument) -> TObject* {
-            return new T(static_cast<typename T::TCreateArg>(Argument));
+            const auto creator = static_cast<typename T::TCreateArg>(Argument);
+            std::unique_ptr<T> instance(new T(creator));
+            T::InsertCreated(creator, instance.get());
+            return instance.release();
         };
     else
         return nullptr;

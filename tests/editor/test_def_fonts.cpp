@@ -74,6 +74,26 @@ TEST_F(DefFonts, AnUnknownCharsetTakesTheDefaultAndAHugeCountStopsAtTheFirstMiss
     EXPECT_EQ(list.GetLangFontName("Greek"), "DejaVu Sans");
 }
 
+TEST_F(DefFonts, AnEntryIsRemovedByItsOwnNameAndLongNamesAreCutTheSameWayForLookups) {
+    TDefFontsList list;
+    list.AddDefFontItem("Russian", "DejaVu Serif", RUSSIAN_CHARSET);
+    list.AddDefFontItem("Greek", "DejaVu Sans", GREEK_CHARSET);
+    list.AddDefFontItem("RUSSIAN", "Noto Serif", RUSSIAN_CHARSET);
+    // The name handed over is the record's own, which the removal frees.
+    list.RemoveDefFontItem(list.Items(0)->LangName);
+    ASSERT_EQ(list.Count(), 1);
+    EXPECT_EQ(list.Items(0)->LangName, "Greek");
+
+    const AnsiString longName = "Serbo-Croatian (Latin script, former Yugoslavia)";
+    list.AddDefFontItem(longName, "DejaVu Sans Mono", EASTEUROPE_CHARSET);
+    EXPECT_EQ(list.Items(1)->LangName, longName.substr(0, 32));
+    EXPECT_EQ(list.GetLangFontName(longName), "DejaVu Sans Mono");
+    EXPECT_EQ(list.GetLangCharset(AnsiUpperCase(longName)), EASTEUROPE_CHARSET);
+    list.RemoveDefFontItem(longName);
+    ASSERT_EQ(list.Count(), 1);
+    EXPECT_EQ(list.GetLangFontName(longName), "");
+}
+
 TEST_F(DefFonts, AFailedWriteAtShutDownIsReportedAndNotThrown) {
     const AnsiString exeName = Application->ExeName();
     Application->SetExeName("/nonexistent-directory/zxeditor_test");

@@ -127,6 +127,42 @@ TEST_F(EditorCommands, ALoadTouchesNeitherTheFormNorTheListsUntilItSucceedsAndIs
     EXPECT_EQ(Now(), Before) << "nor does a close that discards it";
 }
 
+TEST_F(EditorCommands, AFileThatCannotBeReadIsReportedAndChangesNothing) {
+    TTempDir dir;
+    // Gone since the dialog chose it, and a name that is no file to read.
+    const AnsiString gone = dir.File("gone.zxl");
+    const AnsiString goneBinary = dir.File("gone.ZXB");
+    const AnsiString folder = dir.File("folder.zxl");
+    ForceDirectories(folder);
+    Edit(stCaptions, DesignFull, [&](TzxTransEditFrm& Form) {
+        TStringGrid& grid = *Form.Grid1;
+        const auto loadFails = [&](const char* Node) {
+            SelectNode(Form, Node);
+            const bool modified = Form.Modified();
+            const AnsiString captions = Form.WorkingCopy()->Captions()->Text();
+            const AnsiString about = grid.Cells(1, RowOf(grid, "AboutButton"));
+            for (const AnsiString& file : {gone, goneBinary, folder}) {
+                OnFile(Form, "acGeneralLoad", file, {}, {mrOk});
+                EXPECT_EQ(Dialogs.PendingAnswers(), 0) << "no error shown for " << file;
+                EXPECT_EQ(Dialogs.LastRequest().DlgType, mtError) << file;
+                EXPECT_NE(Dialogs.LastRequest().Text.find(file), AnsiString::npos)
+                    << Dialogs.LastRequest().Text;
+                EXPECT_EQ(Form.Modified(), modified) << file;
+                EXPECT_EQ(grid.Cells(1, RowOf(grid, "AboutButton")), about) << file;
+                EXPECT_EQ(Form.WorkingCopy()->Captions()->Text(), captions) << file;
+            }
+        };
+        loadFails("Captions");
+        loadFails("Translations");
+        SelectNode(Form, "Captions");
+        EditCell(grid, 1, RowOf(grid, "AboutButton"), "Edited");
+        loadFails("Captions");
+        EXPECT_EQ(grid.Cells(1, RowOf(grid, "AboutButton")), "Edited");
+        CloseWith(Form, mrNo);
+    });
+    EXPECT_EQ(Now(), Before);
+}
+
 TEST_F(EditorCommands, ALoadUnderTheRootIsWhatTheCloseWritesBack) {
     TTempDir dir;
     const AnsiString two = TwoLanguageFile(dir);

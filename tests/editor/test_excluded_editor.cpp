@@ -422,12 +422,29 @@ TEST_F(ExclusionEditor, DefaultListCommandsAndAutoSave) {
 }
 
 TEST_F(ExclusionEditor, PanelSizesFromTheSettingsStayInsideTheWindow) {
+    Integer designWidth = 0;
+    Integer designHeight = 0;
+    Open(0, [&](TForm_& Form) {
+        designWidth = Form.pnlLeft->Width();
+        designHeight = Form.pnlProperties->Height();
+        Press(Form, "btCancel");
+    });
     WriteSettings({{Key, "LeftPanelWidth", "100000"}, {Key, "PropertiesPanelHeight", "-40"}});
     Open(0, [&](TForm_& Form) {
         EXPECT_LT(Form.pnlLeft->Width(), Form.ClientWidth() - 20);
         EXPECT_GE(Form.pnlLeft->Width(), 30);
         EXPECT_GE(Form.pnlProperties->Height(), 30);
         EXPECT_LT(Form.pnlProperties->Height(), Form.pnlLeft->Height());
+        EXPECT_EQ(Form.pnlProperties->Height(), designHeight) << "no size at all";
+        Press(Form, "btCancel");
+    });
+    WriteSettings({{Key, "LeftPanelWidth", "-99999"}, {Key, "PropertiesPanelHeight", "99999"}});
+    Open(0, [&](TForm_& Form) {
+        EXPECT_EQ(Form.pnlLeft->Width(), designWidth) << "no size at all";
+        EXPECT_EQ(Form.LeftPanelWidth(), Form.pnlLeft->Width());
+        EXPECT_LT(Form.pnlProperties->Height(), Form.pnlLeft->Height());
+        EXPECT_EQ(Form.PropertiesPanelHeight(), Form.pnlProperties->Height());
+        SavePicture(Form, "exclusion-editor-stored-sizes.png");
         Press(Form, "btCancel");
     });
 }

@@ -121,6 +121,24 @@ TEST_F(EditorOnDemo, ALinkedComponentShowsOnlyTheTypesItPublishes) {
         0, linked);
 }
 
+TEST_F(EditorOnDemo, AloneATypeTheComponentLacksIsRefusedAfterTheFormAndCopyAreFreed) {
+    TzxCustomLang* linked = DemoFormComponents(Files)[1];
+    ASSERT_NE(dynamic_cast<TzxLangLinked*>(linked), nullptr);
+    TDialogServiceGuard guard(Dialogs);
+    const Integer applicationComponents = Application->ComponentCount();
+    for (const TStringsType kind : {stLocales, stDlgsCaptions}) {
+        const AnsiString expected =
+            "The component does not have \"" + UTF8Encode(IniNames[kind]) + "\" property";
+        EXPECT_EQ(MessageOf<Exception>([&] {
+                      TransEditorDlg(linked, kind, 0, TShowFlags{sfSelected, sfDesignTime});
+                  }),
+                  expected);
+        EXPECT_EQ(Application->ComponentCount(), applicationComponents) << "the form is freed";
+    }
+    EXPECT_TRUE(Dialogs.Requests().empty()) << "no window opened";
+    EXPECT_EQ(Now(), Before);
+}
+
 TEST_F(EditorOnDemo, AComponentWithoutOwnerIsRefusedBeforeAnyWindowOpens) {
     auto ownerless = std::make_unique<TzxLang>(nullptr);
     TDialogServiceGuard guard(Dialogs);

@@ -131,3 +131,25 @@ TEST_F(TChangeClassTest, AClosedUnitChangesOnlyTheFieldTypeAndIsSavedAndClosedAg
     EXPECT_NE(hosttest::ReadFile(File("Orders.xfm")).find("zxLang1: TzxLangLinked"),
               std::string::npos);
 }
+
+TEST_F(TChangeClassTest, AUnitWithoutPlaceForTheNewUnitIsLeftToTheUserWithAMessage) {
+    Place(TzxLang::StaticClass());
+    ASSERT_TRUE(Expert->CloseFile(File("Orders.pas")));
+    // Edited by hand: no interface section whose uses clause could name
+    // the target's unit.
+    std::string unit = UnitText();
+    const std::size_t interface = unit.find("interface");
+    unit.erase(interface, unit.find("type", interface) - interface);
+    hosttest::WriteFile(File("Orders.pas"), unit);
+    Dialogs.Answer(mrOk);
+    EXPECT_NO_THROW(ChangeTo("TzxLangLinked"));
+    EXPECT_EQ(Dialogs.PendingAnswers(), 0);
+    EXPECT_EQ(Dialogs.LastRequest().DlgType, mtError);
+    EXPECT_NE(Dialogs.LastRequest().Text.find("QzxLngLnk"), AnsiString::npos)
+        << Dialogs.LastRequest().Text;
+    EXPECT_EQ(UnitText(), unit);
+    EXPECT_FALSE(Expert->IsFileOpen(File("Orders.pas"))) << "closed again as it was";
+    EXPECT_EQ(RowText(frmzxLang->FormRow("OrdersForm"), rtComponentClass), "TzxLangLinked");
+    EXPECT_NE(hosttest::ReadFile(File("Orders.xfm")).find("zxLang1: TzxLangLinked"),
+              std::string::npos);
+}

@@ -314,6 +314,27 @@ TEST_F(THostTest, CreateComponentNamesLikeTheIDEAndKeepsTheUnitInStep) {
     EXPECT_EQ(formNotifier->RefCount(), 1);
 }
 
+TEST_F(THostTest, DeletingAComponentWhoseFieldIsNotUnderstoodLeavesTheUnitAndSaysSo) {
+    // Edited by hand: the field's ";" is gone, so the next ";" in the class
+    // ends the handler's declaration.
+    const std::string main = ReadFile(File("Main.pas"));
+    const std::string field = "    OrdersButton: TButton;\n";
+    ASSERT_NE(main.find(field), std::string::npos);
+    std::string edited = main;
+    edited.replace(edited.find(field), field.size(), "    OrdersButton: TButton\n");
+    std::ofstream(File("Main.pas"), std::ios::binary) << edited;
+    OpenExample();
+    TDesignModule* module = Module("Main.pas");
+    const std::size_t messages = Host.Messages().size();
+    delete Host.FormOf(File("Main.pas"))->FindComponent("OrdersButton");
+    EXPECT_EQ(module->Source().Text(), edited);
+    ASSERT_EQ(Host.Messages().size(), messages + 1);
+    EXPECT_NE(Host.Messages().back().find("OrdersButton"), std::string::npos)
+        << Host.Messages().back();
+    EXPECT_EQ(Dialogs.PendingAnswers(), 0);
+    EXPECT_EQ(Host.FormOf(File("Main.pas"))->FindComponent("OrdersButton"), nullptr);
+}
+
 TEST_F(THostTest, CreateMethodWritesDeclarationAndSkeletonOnce) {
     OpenExample();
     TDesignModule* module = Module("Main.pas");

@@ -40,6 +40,31 @@ TEST(PascalSource, FieldsAreAddedRenamedAndRemovedInThePublishedPart) {
     EXPECT_THROW(AddField(Unit1, "TForm2", "A", "TB"), EParserError);
 }
 
+TEST(PascalSource, AFieldOfAShapeNotUnderstoodIsRefusedAndTheClassKeepsItsEnd) {
+    const AnsiString head = "unit Unit1;\ninterface\ntype\n";
+    const AnsiString tail = "\nimplementation\nend.\n";
+    // Written by hand: no ";" after the field, or only after the class's
+    // end; and nothing at all after the field's type.
+    for (const AnsiString& declaration :
+         {AnsiString("  TForm1 = class(TForm) Button1: TButton end;"),
+          AnsiString("  TForm1 = class(TForm)\n    Button1: TButton\n  end;"),
+          AnsiString("  TForm1 = class(TForm)\n    Button1: TButton\n  end\n;"),
+          AnsiString("  TForm1 = class(TForm)\n    Button1: array of TButton;\n  end;")}) {
+        EXPECT_THROW(RemoveField(head + declaration + tail, "TForm1", "Button1"), EParserError)
+            << declaration;
+    }
+    EXPECT_THROW(
+        RemoveField("type TForm1 = class(TForm) Button1: TButton end", "TForm1", "Button1"),
+        EParserError);
+    // A dotted type is a field's shape too.
+    const AnsiString dotted = head +
+                              "  TForm1 = class(TForm)\n    Button1: QStdCtrls.TButton;\n"
+                              "    Label1: TLabel;\n  end;" +
+                              tail;
+    EXPECT_EQ(RemoveField(dotted, "TForm1", "Button1"),
+              head + "  TForm1 = class(TForm)\n    Label1: TLabel;\n  end;" + tail);
+}
+
 TEST(PascalSource, UsesClauseGainsAUnitOnce) {
     EXPECT_TRUE(UsesUnit(Unit1, "qforms"));
     EXPECT_FALSE(UsesUnit(Unit1, "QStdCtrls"));

@@ -177,6 +177,18 @@ TEST(Collections, AnItemConstructorThatRaisesLeavesTheCollectionAlone) {
     EXPECT_TRUE(columns.Log.empty());
 }
 
+TEST(Collections, TheItemClassReferencesConstructorAddsToTheCollection) {
+    TColumns columns(nullptr);
+    AddColumns(columns, {"a"});
+    TObject* made = columns.ItemClass()->Construct(&columns);
+    ASSERT_EQ(columns.Count(), 2);
+    EXPECT_EQ(columns.Items(1), made);
+    EXPECT_EQ(columns.Items(1)->Collection(), &columns);
+    FailNextItem = true;
+    EXPECT_THROW(columns.ItemClass()->Construct(&columns), std::runtime_error);
+    EXPECT_EQ(columns.Count(), 2);
+}
+
 TEST(Collections, ItemsMoveBetweenCollectionsOfTheirClass) {
     TColumns source(nullptr);
     TColumns target(nullptr);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <stdexcept>
 
 namespace {
@@ -160,6 +161,23 @@ TEST(Ownership, AConstructorThatRaisesLeavesTheOwnerUntouched) {
     EXPECT_EQ(owner.ComponentCount(), 1);
     EXPECT_EQ(owner.Notices.size(), notices);
     EXPECT_EQ(LiveProbes, 1);
+}
+
+TEST(Ownership, TheClassReferencesConstructorMakesAComponentOfItsOwnersList) {
+    LiveProbes = 0;
+    TRecorder owner(nullptr);
+    TObject* made = TProbe::StaticClass()->Construct(&owner);
+    ASSERT_EQ(owner.ComponentCount(), 1);
+    EXPECT_EQ(owner.Components(0), made);
+    ASSERT_EQ(owner.Notices.size(), 1u);
+    EXPECT_EQ(owner.Notices[0].Operation, opInsert);
+    EXPECT_THROW(TFailing::StaticClass()->Construct(&owner), std::runtime_error);
+    EXPECT_EQ(owner.ComponentCount(), 1);
+    EXPECT_EQ(LiveProbes, 1);
+    delete made;
+    EXPECT_EQ(owner.ComponentCount(), 0);
+    std::unique_ptr<TObject> alone(TProbe::StaticClass()->Construct(nullptr));
+    EXPECT_EQ(dynamic_cast<TComponent*>(alone.get())->Owner(), nullptr);
 }
 
 TEST(Ownership, ChildrenLeaveADyingOwnerSilentlyUnlessWatched) {
