@@ -17,7 +17,6 @@
 #include <cstdlib>
 #include <fstream>
 #include <map>
-#include <regex>
 #include <sstream>
 
 using namespace experttest;
@@ -143,20 +142,35 @@ struct TCompileErrors {
     bool OnlyPChar = true;
 };
 
+bool HasAny(const std::string& Line, std::initializer_list<const char*> Parts) {
+    return std::any_of(Parts.begin(), Parts.end(),
+                       [&Line](const char* Part) { return Line.find(Part) != std::string::npos; });
+}
+
+// The line of "File(line,column) Error: ...", 0 for any other line.
+Integer ErrorLine(const std::string& Line, const std::string& File) {
+    const std::string opening = File + "(";
+    if (Line.compare(0, opening.size(), opening) != 0)
+        return 0;
+    const std::size_t close = Line.find(") Error: ", opening.size());
+    const std::size_t comma = Line.find(',', opening.size());
+    if (close == std::string::npos || comma == std::string::npos || comma > close)
+        return 0;
+    return std::atoi(Line.substr(opening.size(), comma - opening.size()).c_str());
+}
+
 TCompileErrors ErrorsOf(const std::string& Log, const std::string& File) {
     TCompileErrors errors;
-    const std::regex closing("errors compiling module|Compilation aborted|returned an error exitcode");
-    const std::regex error("^" + File + R"(\((\d+),\d+\) Error: .*$)");
-    const std::regex pchar(R"(expected "P(Ansi|Wide)?Char")");
     std::istringstream lines(Log);
     for (std::string line; std::getline(lines, line);) {
-        std::smatch match;
-        if (std::regex_search(line, closing))
+        // The closing lines that count the errors and give up.
+        if (HasAny(line, {"errors compiling module", "Compilation aborted", "returned an error exitcode"}))
             continue;
-        if (std::regex_match(line, match, error)) {
-            errors.Lines.push_back(std::stoi(match[1]));
-            errors.OnlyPChar = errors.OnlyPChar && std::regex_search(line, pchar);
-        } else if (line.find("Error:") != std::string::npos || line.find("Fatal:") != std::string::npos) {
+        if (const Integer at = ErrorLine(line, File)) {
+            errors.Lines.push_back(at);
+            errors.OnlyPChar = errors.OnlyPChar &&
+                               HasAny(line, {"expected \"PChar\"", "expected \"PAnsiChar\"", "expected \"PWideChar\""});
+        } else if (HasAny(line, {"Error:", "Fatal:"})) {
             errors.OnlyPChar = false;
         }
     }
