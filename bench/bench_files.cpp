@@ -271,91 +271,102 @@ void BM_LoadBinaryFile(benchmark::State& State) {
     Finish(State, project);
 }
 
+// Step with every form's own component in turn.
+template <typename TStep> void FormByForm(TBenchProject& Project, TStep Step) {
+    for (Integer form = 0; form < Project.FormCount(); ++form)
+        Step(*Project.Lang(form));
+}
+
+// Steps run in one file session on File, as the expert's project commands
+// run, and what they saved written once.
+template <typename TSteps> void InSession(const AnsiString& File, TSteps Steps) {
+    TzxFileSession session(File);
+    Steps();
+    session.Commit();
+}
+
 // Every form's own component saves into the text file in turn, as the
-// expert's project Save does, in one file session.
+// expert's project Save does.
 void BM_SaveTextFileFormByForm(benchmark::State& State) {
     TBenchProject& project = Project(static_cast<Integer>(State.range(0)));
     const AnsiString file = project.File("forms.zxl");
     const AnsiString plain = project.File("plain.zxl");
     const TPlainWriter writer(project);
-    auto saveFormByForm = [&] {
-        TzxFileSession session(file);
-        for (Integer form = 0; form < project.FormCount(); ++form)
-            project.Lang(form)->SaveAllToFile(UTF8Decode(file), FileDelim);
-        session.Commit();
-    };
-    MeasureAgainst(State, saveFormByForm, [&] { writer.Write(plain); });
+    MeasureAgainst(
+        State,
+        [&] {
+            InSession(file, [&] {
+                FormByForm(project,
+                           [&](TzxLang& Lang) { Lang.SaveAllToFile(UTF8Decode(file), FileDelim); });
+            });
+        },
+        [&] { writer.Write(plain); });
     if (Bytes(file) != Bytes(plain))
         State.SkipWithError("the plain writer wrote other bytes");
     Finish(State, project);
 }
 
-// Every form's own component loads the text file in turn, as the forms of
-// a program without a dispatcher do when it starts.
-void BM_LoadTextFileFormByForm(benchmark::State& State) {
-    TBenchProject& project = Project(static_cast<Integer>(State.range(0)));
-    const AnsiString file = project.TextFile();
+// Every form's own component loads File in turn, as the forms of a program
+// without a dispatcher do when it starts, the file read afresh.
+template <typename TLoad> void LoadFormByForm(benchmark::State& State, TBenchProject& Project,
+                                             const AnsiString& File, TLoad Load) {
     MeasureAgainst(
         State,
         [&] {
-            Touch(file);
-            for (Integer form = 0; form < project.FormCount(); ++form)
-                project.Lang(form)->LoadAllFromFile(UTF8Decode(file), true);
+            Touch(File);
+            FormByForm(Project, Load);
         },
-        ParseWithInih(project));
-    Finish(State, project);
+        ParseWithInih(Project));
+    Finish(State, Project);
+}
+
+void BM_LoadTextFileFormByForm(benchmark::State& State) {
+    TBenchProject& project = Project(static_cast<Integer>(State.range(0)));
+    const AnsiString file = project.TextFile();
+    LoadFormByForm(State, project, file,
+                   [&](TzxLang& Lang) { Lang.LoadAllFromFile(UTF8Decode(file), true); });
 }
 
 // Every form's own component merges the text file in turn, as the
-// expert's project Merge does, in one file session.
+// expert's project Merge does.
 void BM_MergeTextFileFormByForm(benchmark::State& State) {
     TBenchProject& project = Project(static_cast<Integer>(State.range(0)));
     const AnsiString file = project.TextFile();
     MeasureAgainst(
         State,
         [&] {
-            TzxFileSession session(file);
-            for (Integer form = 0; form < project.FormCount(); ++form)
-                project.Lang(form)->MergeAllFromFile(UTF8Decode(file));
+            InSession(file, [&] {
+                FormByForm(project, [&](TzxLang& Lang) { Lang.MergeAllFromFile(UTF8Decode(file)); });
+            });
         },
         ParseWithInih(project));
     Finish(State, project);
 }
 
-// Every form's own component saves into the binary file in turn, in one
-// file session, against the dispatcher's save of every form at once.
+// Every form's own component saves into the binary file in turn, against
+// the dispatcher's save of every form at once.
 void BM_SaveBinaryFileFormByForm(benchmark::State& State) {
     TBenchProject& project = Project(static_cast<Integer>(State.range(0)));
     const AnsiString file = project.File("forms.zxb");
     const WideString atOnce = UTF8Decode(project.File("at_once.zxb"));
-    auto saveFormByForm = [&] {
-        TzxFileSession session(file);
-        for (Integer form = 0; form < project.FormCount(); ++form)
-            project.Lang(form)->SaveAllToBinaryFile(file);
-        session.Commit();
-    };
-    MeasureAgainst(State, saveFormByForm,
-                   [&] { project.Dispatcher().SaveAllToBinaryFile(atOnce); });
+    MeasureAgainst(
+        State,
+        [&] {
+            InSession(file, [&] {
+                FormByForm(project, [&](TzxLang& Lang) { Lang.SaveAllToBinaryFile(file); });
+            });
+        },
+        [&] { project.Dispatcher().SaveAllToBinaryFile(atOnce); });
     if (Bytes(file) != Bytes(UTF8Encode(atOnce)))
         State.SkipWithError("the saves wrote other bytes");
     Finish(State, project);
 }
 
-// Every form's own component loads the binary file in turn, as the forms
-// of a program start.
 void BM_LoadBinaryFileFormByForm(benchmark::State& State) {
     TBenchProject& project = Project(static_cast<Integer>(State.range(0)));
     const AnsiString file = project.File("forms_load.zxb");
     project.Dispatcher().SaveAllToBinaryFile(UTF8Decode(file));
-    MeasureAgainst(
-        State,
-        [&] {
-            Touch(file);
-            for (Integer form = 0; form < project.FormCount(); ++form)
-                project.Lang(form)->LoadAllFromBinaryFile(file);
-        },
-        ParseWithInih(project));
-    Finish(State, project);
+    LoadFormByForm(State, project, file, [&](TzxLang& Lang) { Lang.LoadAllFromBinaryFile(file); });
 }
 
 // The last form's entry of the binary file, the file read afresh: the
