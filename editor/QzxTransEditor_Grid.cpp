@@ -8,6 +8,7 @@
 #include "clx/Dialogs.h"
 #include "clx/ExtCtrls.h"
 #include "clx/Menus.h"
+#include "rtl/UserCollation.h"
 
 #include <algorithm>
 
@@ -332,13 +333,16 @@ void TzxTransEditFrm::SortColumn(TObject* Sender) {
         return;
     Screen->SetCursor(crHourGlass);
     try {
-        // Each row's sort text is made once; equal texts keep their order.
-        std::vector<std::pair<AnsiString, Integer>> keyed;
+        // The rows are ordered for the user to read, in the user's
+        // collation. Each row's sort key is made once; equal texts keep
+        // their order.
+        const TUserCollation collation;
+        std::vector<std::pair<std::wstring, Integer>> keyed;
         for (Integer row = firstRow; row < Grid1->RowCount(); ++row)
-            keyed.emplace_back(StripHotkey(Grid1->Cells(column, row)), row);
-        const Integer direction = SortDirection;
-        std::stable_sort(keyed.begin(), keyed.end(), [direction](const auto& A, const auto& B) {
-            return AnsiCompareText(A.first, B.first) * direction < 0;
+            keyed.emplace_back(collation.SortKey(StripHotkey(Grid1->Cells(column, row))), row);
+        const bool ascending = SortDirection > 0;
+        std::stable_sort(keyed.begin(), keyed.end(), [ascending](const auto& A, const auto& B) {
+            return ascending ? A.first < B.first : B.first < A.first;
         });
         std::vector<Integer> order;
         for (Integer row = 0; row < firstRow; ++row)

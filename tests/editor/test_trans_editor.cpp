@@ -7,6 +7,7 @@
 #include "runtime/QzxLngLnk.h"
 
 #include "clx/ActnList.h"
+#include "rtl/UserCollation.h"
 
 #include <filesystem>
 #include <fstream>
@@ -305,11 +306,14 @@ TEST_F(EditorOnDemo, EachColumnSortsDescendingFirstThenAscendingAndTheOwnersRowS
         auto order = [&](Integer Column) {
             std::vector<AnsiString> cells = ColumnOf(grid, Column);
             cells.erase(cells.begin());
-            for (Integer direction : {1, -1})
-                if (std::is_sorted(cells.begin(), cells.end(), [&](auto& A, auto& B) {
-                        return AnsiCompareText(StripHotkey(A), StripHotkey(B)) * direction < 0;
-                    }))
-                    return direction;
+            const TUserCollation collation;
+            std::vector<std::wstring> keys;
+            for (const AnsiString& cell : cells)
+                keys.push_back(collation.SortKey(StripHotkey(cell)));
+            if (std::is_sorted(keys.begin(), keys.end()))
+                return 1;
+            if (std::is_sorted(keys.rbegin(), keys.rend()))
+                return -1;
             return 0;
         };
         Integer last = 0;

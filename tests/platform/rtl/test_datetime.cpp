@@ -1,5 +1,6 @@
 #include "rtl/SysUtils.h"
 
+#include "LocaleSupport.h"
 #include "TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -73,29 +74,11 @@ private:
 // Points LC_ALL at another locale for one test and reloads the settings.
 class LocaleEnvironment {
 public:
-    explicit LocaleEnvironment(const char* Name) {
-        if (const char* previous = std::getenv("LC_ALL"))
-            FPrevious = previous;
-        setenv("LC_ALL", Name, 1);
-        GetFormatSettings();
-    }
-    ~LocaleEnvironment() {
-        if (FPrevious)
-            setenv("LC_ALL", FPrevious->c_str(), 1);
-        else
-            unsetenv("LC_ALL");
-    }
+    explicit LocaleEnvironment(const char* Name) : FLcAll(Name) { GetFormatSettings(); }
 
 private:
-    std::optional<std::string> FPrevious;
+    zxtest::TLcAllScope FLcAll;
 };
-
-bool LocaleInstalled(const char* Name) {
-    locale_t locale = newlocale(LC_ALL_MASK, Name, nullptr);
-    if (locale)
-        freelocale(locale);
-    return locale != nullptr;
-}
 
 struct Ymd {
     Word Year, Month, Day;
@@ -447,7 +430,7 @@ TEST(GetFormatSettings, PosixLocaleGivesEnglishDefaults) {
 
 // Locales other than C are tried only where the machine has them installed.
 TEST(GetFormatSettings, GermanLocale) {
-    if (!LocaleInstalled("de_DE.UTF-8"))
+    if (!zxtest::LocaleInstalled("de_DE.UTF-8"))
         GTEST_SKIP() << "de_DE.UTF-8 is not installed";
     FixedSettings restore;
     LocaleEnvironment environment("de_DE.UTF-8");
@@ -463,7 +446,7 @@ TEST(GetFormatSettings, GermanLocale) {
 }
 
 TEST(GetFormatSettings, FrenchLocaleGroupsWithABlank) {
-    if (!LocaleInstalled("fr_FR.UTF-8"))
+    if (!zxtest::LocaleInstalled("fr_FR.UTF-8"))
         GTEST_SKIP() << "fr_FR.UTF-8 is not installed";
     FixedSettings restore;
     LocaleEnvironment environment("fr_FR.UTF-8");
@@ -473,7 +456,7 @@ TEST(GetFormatSettings, FrenchLocaleGroupsWithABlank) {
 }
 
 TEST(GetFormatSettings, AmericanLocaleUsesTwelveHours) {
-    if (!LocaleInstalled("en_US.UTF-8"))
+    if (!zxtest::LocaleInstalled("en_US.UTF-8"))
         GTEST_SKIP() << "en_US.UTF-8 is not installed";
     FixedSettings restore;
     LocaleEnvironment environment("en_US.UTF-8");
