@@ -361,6 +361,10 @@ void TQtDialogService::ShowFindDialog(TFindDialog& Dialog) {
     window->show();
     window->raise();
     window->activateWindow();
+    // The text searched last comes selected: typing replaces it.
+    auto* text = window->findChild<QLineEdit*>();
+    text->setFocus(Qt::ActiveWindowFocusReason);
+    text->selectAll();
 }
 
 void TQtDialogService::CloseFindDialog(TFindDialog& Dialog) {
@@ -602,7 +606,15 @@ AnsiString InputBox(const AnsiString& ACaption, const AnsiString& APrompt,
 // ---------------------------------------------------------------------------
 // File and find dialogs
 
-std::vector<AnsiString> FileDialogFilters(const AnsiString& Filter) {
+namespace {
+
+struct TFilterPair {
+    AnsiString Description;
+    AnsiString Patterns;
+};
+
+// The filter's pairs: "Text files|*.txt;*.text|All|*.*" gives two.
+std::vector<TFilterPair> FilterPairs(const AnsiString& Filter) {
     std::vector<AnsiString> parts;
     size_t start = 0;
     while (start <= Filter.size() && !Filter.empty()) {
@@ -612,11 +624,38 @@ std::vector<AnsiString> FileDialogFilters(const AnsiString& Filter) {
             break;
         start = bar + 1;
     }
+    std::vector<TFilterPair> pairs;
+    for (size_t index = 0; index + 1 < parts.size(); index += 2)
+        pairs.push_back({parts[index], parts[index + 1]});
+    return pairs;
+}
+
+// The extension of the pair's first pattern when it names one ("*.zxl"
+// gives "zxl"), else "".
+AnsiString PatternExtension(const AnsiString& Patterns) {
+    const AnsiString first = Patterns.substr(0, Patterns.find(';'));
+    if (!first.starts_with("*.") || first.find_first_of("*?", 2) != AnsiString::npos)
+        return "";
+    return first.substr(2);
+}
+
+} // namespace
+
+// A description that shows its patterns already ("Text files (*.txt)", as
+// the Pascal filters are usually written) gets the real ones in their
+// place, so that they are shown once and are what Qt filters by.
+std::vector<AnsiString> FileDialogFilters(const AnsiString& Filter) {
     std::vector<AnsiString> filters;
-    for (size_t index = 0; index + 1 < parts.size(); index += 2) {
-        AnsiString patterns = parts[index + 1];
+    for (const TFilterPair& pair : FilterPairs(Filter)) {
+        AnsiString patterns = pair.Patterns;
         std::replace(patterns.begin(), patterns.end(), ';', ' ');
-        filters.push_back(parts[index] + " (" + patterns + ")");
+        AnsiString description = pair.Description;
+        if (description.ends_with(")")) {
+            const size_t open = description.rfind('(');
+            if (open != AnsiString::npos)
+                description = TrimRight(description.substr(0, open));
+        }
+        filters.push_back(description + " (" + patterns + ")");
     }
     return filters;
 }
@@ -644,8 +683,15 @@ bool TOpenDialog::Execute() {
         return false;
     FFileName = request.FileName;
     FFilterIndex = request.FilterIndex;
-    if (!FDefaultExt.empty() && !FFileName.empty() && ExtractFileExt(FFileName).empty())
-        FFileName += "." + FDefaultExt;
+    if (FDefaultExt.empty() || FFileName.empty() || !ExtractFileExt(FFileName).empty())
+        return true;
+    // The filter chosen names the kind of file wanted: its extension goes
+    // before the default one.
+    const std::vector<TFilterPair> pairs = FilterPairs(FFilter);
+    AnsiString extension;
+    if (FFilterIndex >= 1 && FFilterIndex <= static_cast<Integer>(pairs.size()))
+        extension = PatternExtension(pairs[static_cast<size_t>(FFilterIndex - 1)].Patterns);
+    FFileName += "." + (extension.empty() ? FDefaultExt : extension);
     return true;
 }
 

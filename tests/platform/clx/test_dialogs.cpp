@@ -181,6 +181,22 @@ TEST(DialogService, TheQtServiceIsTheDefault) {
     EXPECT_NE(dynamic_cast<TQtDialogService*>(&DialogService()), nullptr);
 }
 
+TEST(FileDialogs, ShowEachFiltersPatternsOnceAndAddTheChosenFiltersExtension) {
+    EXPECT_EQ(FileDialogFilters("Texts (*.zxl)|*.zxl|Binary (*.ZXB)|*.ZXB;*.zxb|All (*.*)|*.*"),
+              (std::vector<AnsiString>{"Texts (*.zxl)", "Binary (*.ZXB *.zxb)", "All (*.*)"}));
+    TScriptedDialogService dialogs;
+    TDialogServiceGuard guard{dialogs};
+    TSaveDialog save(nullptr);
+    save.SetFilter("Texts (*.zxl)|*.zxl|Binary (*.ZXB)|*.ZXB;*.zxb|All (*.*)|*.*");
+    save.SetDefaultExt("zxl");
+    dialogs.AnswerFile("/tmp/names", 2);
+    ASSERT_TRUE(save.Execute());
+    EXPECT_EQ(save.FileName(), "/tmp/names.ZXB");
+    dialogs.AnswerFile("/tmp/names", 3);
+    ASSERT_TRUE(save.Execute());
+    EXPECT_EQ(save.FileName(), "/tmp/names.zxl") << "no extension in \"*.*\"";
+}
+
 TEST(FileDialogs, AskThroughTheServiceAndAddTheDefaultExtension) {
     TScriptedDialogService dialogs;
     TDialogServiceGuard guard{dialogs};
