@@ -664,8 +664,16 @@ TStrings* TScreen::Fonts() {
         Application->Initialize();
         FFonts = std::make_unique<TStringList>();
         FFonts->SetSorted(true);
-        for (const QString& family : QFontDatabase::families())
+        FFonts->SetDuplicates(dupIgnore);
+        // Qt tells a family offered by several foundries apart by the
+        // foundry ("C059 [UKWN]"); a font is chosen by its family name.
+        for (QString family : QFontDatabase::families()) {
+            if (family.endsWith(u']'))
+                if (const qsizetype open = family.lastIndexOf(QStringLiteral(" ["));
+                    open > 0)
+                    family.truncate(open);
             FFonts->Add(FromQString(family));
+        }
     }
     return FFonts.get();
 }

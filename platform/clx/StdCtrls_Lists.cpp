@@ -6,6 +6,7 @@
 
 #include <QtCore/QEvent>
 #include <QtGui/QPainter>
+#include <QtGui/QKeyEvent>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QHeaderView>
 #include <QtWidgets/QLineEdit>
@@ -431,10 +432,35 @@ void TCustomComboBox::Select() {
         OnSelect(this);
 }
 
+namespace {
+
+// Return and Enter in the open list take an item, which Qt does as the key
+// is offered as a shortcut, without claiming it: the window's default
+// button would fire on it too. The list claims it first.
+class TDropDownKeys : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject*, QEvent* Event) override {
+        if (Event->type() == QEvent::ShortcutOverride) {
+            const int key = static_cast<QKeyEvent*>(Event)->key();
+            if (key == Qt::Key_Return || key == Qt::Key_Enter)
+                Event->accept();
+        }
+        return false;
+    }
+};
+
+} // namespace
+
 QWidget* TCustomComboBox::CreateWidget(QWidget* ParentWidget) {
     auto* combo = new QComboBox(ParentWidget);
     combo->setInsertPolicy(QComboBox::NoInsert);
     combo->setModel(NewItemModel(combo));
+    // view() makes the list's window with Qt's own key handling; this
+    // filter, installed after it, sees the keys first.
+    combo->view()->installEventFilter(new TDropDownKeys(combo));
     return combo;
 }
 
