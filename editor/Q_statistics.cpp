@@ -294,7 +294,14 @@ void TfrmStatistics::ShowPart(const char* LabelName, const char* BarName, Intege
 void TfrmStatistics::FormShow(TObject*) {
     const TTranslationsStats& stats = *Stats;
     ShowFigures("labLanguages", {stats.Languages});
-    FormControl<TEdit>(this, "edLanguages")->SetText(stats.LangNames);
+    // The names are kept as comma text; the user reads them as a list,
+    // joined as the handled properties are.
+    TStringList names;
+    names.SetCommaText(stats.LangNames);
+    AnsiString shown;
+    for (Integer index = 0; index < names.Count(); ++index)
+        shown += (index > 0 ? ", " : "") + names.Get(index);
+    FormControl<TEdit>(this, "edLanguages")->SetText(shown);
     ShowFigures("labHandled", {stats.Properties});
     FormControl<TEdit>(this, "edProperties")->SetText(stats.PropNames);
     ShowFigures("labStandard", {stats.StdItems});

@@ -424,9 +424,9 @@ void TzxTransEditFrm::sbAddClick(TObject*) {
     if (FFilterMode != 0)
         ApplyFilter(FFilterMode);
     Grid1->SetFixedRows(1);
-    // The new row is the last one whether or not the filter shows it.
-    Grid1->SetRow(Grid1->RowCount() - 1);
-    Grid1->SetCol(0);
+    // The new row is the last one whether or not the filter shows it; the
+    // grid takes the focus from the tool button, so that typing goes there.
+    SelectCell(0, Grid1->RowCount() - 1);
     FSortColumn = -1;
     Grid1->Invalidate();
 }

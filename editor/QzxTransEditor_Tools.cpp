@@ -101,15 +101,18 @@ void TzxTransEditFrm::miCheckFmtStrClick(TObject*) {
     try {
         for (Integer row = 1; row < Grid1->RowCount() && !stopRow; ++row) {
             const AnsiString base = Grid1->Cells(1, row);
-            bool ok = true;
-            for (Integer column = 2; column < Grid1->ColCount() && ok; ++column)
-                ok = CompareFormatSpecifiers(base, Grid1->Cells(column, row));
-            if (ok)
+            // The user is told which languages to look at.
+            AnsiString differing;
+            for (Integer column = 2; column < Grid1->ColCount(); ++column)
+                if (!CompareFormatSpecifiers(base, Grid1->Cells(column, row)))
+                    differing += (differing.empty() ? "" : ", ") + Grid1->Cells(column, 0);
+            if (differing.empty())
                 continue;
             const Integer answer = MessageDlg(
                 Format("Format string (%s):\r\n\r\n\"%s\"\r\n\r\ndoes not match with its "
                        "translation(s).",
-                       {Grid1->Cells(0, row), base}),
+                       {Grid1->Cells(0, row), base}) +
+                    "\r\n\r\nTranslation(s) that differ: " + differing,
                 mtWarning, {mbAbort, mbIgnore}, 0);
             if (answer == mrIgnore)
                 problems = true;

@@ -4,6 +4,7 @@
 #include "DemoForms.h"
 #include "DemoTranslations.h"
 
+#include "editor/Q_deffonts.h"
 #include "editor/QzxTransEditor.h"
 
 #include "clx/Forms.h"
@@ -24,5 +25,9 @@ int main(int argc, char** argv) {
     TzxCustomLang* lang = DemoFormComponents(files)[0];
     const bool saved = TransEditorDlg(lang, stCaptions, 0, {sfFull, sfDesignTime});
     std::cout << (saved ? "saved" : "not saved") << "\n" << lang->Captions()->Text();
+    // The default fonts the user changed in the editor are kept.
+    files.clear();
+    DoneQ_deffonts();
+    DoneApplication();
     return 0;
 }
