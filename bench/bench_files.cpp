@@ -395,7 +395,8 @@ void BM_LoadOneFormFromBinaryFile(benchmark::State& State) {
     Finish(State, project);
 }
 
-// Size by size, so that each project is built once.
+// Size by size, so that each project is built once. Two seconds of each
+// subject at least, so that the largest project runs a few iterations too.
 const bool Registered = [] {
     for (const Integer forms : {10, 100, 1000}) {
         using TBenchmark = void (*)(benchmark::State&);
@@ -412,6 +413,7 @@ const bool Registered = [] {
         for (const auto& [name, function] : measured)
             benchmark::RegisterBenchmark(name, function)
                 ->Arg(forms)
+                ->MinTime(2.0)
                 ->UseManualTime()
                 ->Unit(benchmark::kMillisecond);
         benchmark::RegisterBenchmark("BM_LoadOneFormFromBinaryFile", BM_LoadOneFormFromBinaryFile)
