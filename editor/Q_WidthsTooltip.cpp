@@ -14,6 +14,21 @@ namespace {
 constexpr Integer ExtraHeight = 24;
 constexpr Integer NoMeasure = 0x7FFFFFFF;
 
+// The window's size on the screen: its client area and its frame. Until
+// the window manager has framed the window, the frame of the form it
+// belongs to stands in, as the frames of one manager hardly differ.
+TPoint OuterSize(const TCustomForm& Window) {
+    TRect frame = Window.FrameRect();
+    if (frame.Width() == Window.Width() && frame.Height() == Window.Height() &&
+        Window.PopupParent()) {
+        const TCustomForm& parent = *Window.PopupParent();
+        const TRect parentFrame = parent.FrameRect();
+        frame = Bounds(0, 0, Window.Width() + parentFrame.Width() - parent.Width(),
+                       Window.Height() + parentFrame.Height() - parent.Height());
+    }
+    return TPoint{frame.Width(), frame.Height()};
+}
+
 AnsiString Measured(Integer Value, Integer Smallest) {
     return Format("%d (x %.2f)", {Value, static_cast<double>(Value) / Smallest});
 }
@@ -110,6 +125,8 @@ void ShowWidthTooltip(const std::vector<AnsiString>& Names, const std::vector<Wi
     if (!frmWidthsTooltip)
         frmWidthsTooltip = NewForm<TfrmWidthsTooltip>(Application);
     TfrmWidthsTooltip& window = *frmWidthsTooltip;
+    // A tool window of the form being edited in: above it, never behind it.
+    window.SetPopupParent(Screen->ActiveForm());
     window.zxLangLinked1->SetActLang(Lang);
     window.ShowHeaders();
     window.SetEntryCount(Names.size());
@@ -119,12 +136,13 @@ void ShowWidthTooltip(const std::vector<AnsiString>& Names, const std::vector<Wi
     }
     window.SetClientHeight(window.sgInfo->RowCount() * window.sgInfo->DefaultRowHeight() +
                            ExtraHeight);
-    window.SetLeft(Screen->Width() > CellRect.Right + window.Width()
-                       ? CellRect.Right
-                       : CellRect.Left - window.Width());
-    window.SetTop(Screen->Height() > CellRect.Bottom + window.Height()
-                      ? CellRect.Bottom
-                      : CellRect.Top - window.Height());
+    // The window beside the cell, frame and all, so that it never covers
+    // the cell.
+    const TPoint outer = OuterSize(window);
+    window.SetLeft(Screen->Width() > CellRect.Right + outer.X ? CellRect.Right
+                                                              : CellRect.Left - outer.X);
+    window.SetTop(Screen->Height() > CellRect.Bottom + outer.Y ? CellRect.Bottom
+                                                               : CellRect.Top - outer.Y);
     window.UpdatePercentage();
     window.ShowWithoutActivation();
 }

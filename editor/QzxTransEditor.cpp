@@ -150,6 +150,7 @@ void InitQzxTransEditor() {
     RegisterMethod("miLanguagesClick", &TzxTransEditFrm::miLanguagesClick);
     RegisterMethod("miCheckFmtStrClick", &TzxTransEditFrm::miCheckFmtStrClick);
     RegisterMethod("Statistics1Click", &TzxTransEditFrm::Statistics1Click);
+    RegisterMethod("Grid1Resize", &TzxTransEditFrm::Grid1Resize);
     RegisterMethod("acExtendedFindByNameUpdate", &TzxTransEditFrm::acExtendedFindByNameUpdate);
     RegisterMethod("acExtendedFindByNameExecute", &TzxTransEditFrm::acExtendedFindByNameExecute);
     RegisterMethod("acExtendedFindNextUpdate", &TzxTransEditFrm::acExtendedFindNextUpdate);
@@ -221,6 +222,11 @@ void TzxTransEditFrm::FormCreate(TObject*) {
     MenuItem("miClose")->SetShortCut(scNone);
     Font()->SetName("Helvetica");
     Font()->SetSize(12);
+    // The tabs take the height that font needs, so that no caption is cut.
+    const Integer tabHeight = Canvas()->TextHeight("Hg") + 10;
+    tabsTranslations->SetHeight(tabsTranslations->Height() - tabsTranslations->TabHeight() +
+                                tabHeight);
+    tabsTranslations->SetTabHeight(tabHeight);
     FSourceID.clear();
     FSortPrefix = "IDS_";
     FExtendedOnly = false;
@@ -567,6 +573,9 @@ void TzxTransEditFrm::RestoreSettings() {
     FTopRow = integer("TopRow", 0);
     TakeSettingsBounds(integer("Left", 0), integer("Top", 0), integer("Width", 640),
                        integer("Height", 480));
+    // The window opens centred only until it has a place of its own.
+    if (settings->ValueExists("Left") && settings->ValueExists("Top"))
+        SetPosition(poDesigned);
     Integer state = integer("WindowState", 0);
     SetWindowState(state >= wsNormal && state <= wsMaximized ? static_cast<TWindowState>(state)
                                                              : wsNormal);
@@ -611,8 +620,10 @@ void TzxTransEditFrm::SaveSettings() {
         settings->WriteInteger("Height", Height());
     }
     settings->WriteInteger("TreeViewWidth", TreeView->Width());
+    FitColumns();
     for (Integer column = 1; column < Grid1->ColCount(); ++column)
-        settings->WriteInteger("ColumnWidth" + IntToStr(column), Grid1->ColWidths(column));
+        settings->WriteInteger("ColumnWidth" + IntToStr(column),
+                               FColumnWidths[static_cast<std::size_t>(column - 1)]);
     settings->WriteBool("HighlightDuplicates", FHighlightDuplicates);
     settings->WriteInteger("LastIDsWidth", FIDsWidth);
 }
@@ -621,10 +632,36 @@ void TzxTransEditFrm::RestoreColumns() {
     Grid1->SetColCount(FWorkingCopy->NumOfLanguages() + 1);
     auto settings = std::make_unique<TRegistry>(this);
     settings->OpenKey(EditorFormKey, true);
+    FColumnWidths.clear();
+    FFittedWidths.clear();
     for (Integer column = 1; column < Grid1->ColCount(); ++column) {
         const AnsiString name = "ColumnWidth" + IntToStr(column);
         Integer width =
             settings->ValueExists(name) ? settings->ReadInteger(name) : DefaultColumnWidth;
-        Grid1->SetColWidths(column, SaneSize(width, DefaultColumnWidth, Screen->Width()));
+        FColumnWidths.push_back(SaneSize(width, DefaultColumnWidth, Screen->Width()));
+        FFittedWidths.push_back(FColumnWidths.back());
+        Grid1->SetColWidths(column, FColumnWidths.back());
+    }
+}
+
+void TzxTransEditFrm::FitColumns() {
+    const Integer languages = LanguageCount();
+    if (languages <= 0)
+        return;
+    FColumnWidths.resize(static_cast<std::size_t>(languages), DefaultColumnWidth);
+    FFittedWidths.resize(static_cast<std::size_t>(languages), 0);
+    for (Integer column = 1; column <= languages; ++column) {
+        const auto index = static_cast<std::size_t>(column - 1);
+        if (Grid1->ColWidths(column) != FFittedWidths[index])
+            FColumnWidths[index] = Grid1->ColWidths(column);
+    }
+    const Integer lines = Grid1->ColCount() * Grid1->GridLineWidth();
+    Integer room = Grid1->ClientWidth() - Grid1->ColWidths(0) - lines;
+    for (Integer column = 1; column <= languages; ++column) {
+        const auto index = static_cast<std::size_t>(column - 1);
+        const Integer width = std::max(FColumnWidths[index], room / (languages - column + 1));
+        room -= width;
+        FFittedWidths[index] = width;
+        Grid1->SetColWidths(column, width);
     }
 }

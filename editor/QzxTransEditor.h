@@ -161,6 +161,7 @@ public:
     void miLanguagesClick(TObject* Sender);
     void miCheckFmtStrClick(TObject* Sender);
     void Statistics1Click(TObject* Sender);
+    void Grid1Resize(TObject* Sender);
 
     // --- The Extended tab's commands.
     void acExtendedFindByNameUpdate(TObject* Sender);
@@ -217,6 +218,10 @@ public:
     void RestoreSettings();
     void SaveSettings();
     void RestoreColumns();
+    // The language columns share the grid's width beyond the key column,
+    // none narrower than its own width: the settings' or the one the user
+    // gave it last.
+    void FitColumns();
 
     // --- The grid.
     void BuildGrid(TStringsType Kind, bool Extended);
@@ -374,6 +379,11 @@ private:
     AnsiString FPopupComponent;
     AnsiString FPopupProperty;
     class TExclActionForm* FExclActionForm = nullptr;
+    // The language columns' own widths and the widths FitColumns gave
+    // them, by column - 1: a width that differs from the one given was the
+    // user's.
+    std::vector<Integer> FColumnWidths;
+    std::vector<Integer> FFittedWidths;
     // The cell the in-place combo edits.
     Integer FComboCol = 1;
     Integer FComboRow = 1;

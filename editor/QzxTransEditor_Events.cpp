@@ -161,12 +161,19 @@ void TzxTransEditFrm::Grid1DrawCell(TObject*, Integer ACol, Integer ARow, TRect 
         }
     }
     canvas->Brush()->SetStyle(bsClear);
-    canvas->TextRect(Rect, Rect.Left + 2 + shift, Rect.Top + 2 + shift, text,
-                     AlignLeft | ExpandTabs);
+    // Every cell of a row writes on one baseline, the form font's, for
+    // which the rows are made: a language's font may reach higher or lower.
+    const Integer rise = Canvas()->TextAscent() - canvas->TextAscent();
+    const Integer top = std::max(Rect.Top + 2 + shift + rise, Rect.Top);
+    canvas->TextRect(Rect, Rect.Left + 2 + shift, top, text, AlignLeft | ExpandTabs);
     canvas->Brush()->SetStyle(bsSolid);
     if (!fixed && State.Contains(gdSelected))
         canvas->DrawFocusRect(Rect);
     canvas->Brush()->SetColor(clBase);
+}
+
+void TzxTransEditFrm::Grid1Resize(TObject*) {
+    FitColumns();
 }
 
 void TzxTransEditFrm::CallDummyOnSelectCell() {

@@ -119,6 +119,7 @@ void TzxTransEditFrm::BuildGrid(TStringsType Kind, bool Extended) {
     Grid1->SetOptions(options);
     FGridEditable = options.Contains(goEditing);
     RebuildSortMenu(Kind, Extended);
+    FitColumns();
     AdjustRows();
     FGridHoldsType = !Extended;
     DuplicatesChanged();

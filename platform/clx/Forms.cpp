@@ -156,6 +156,25 @@ void TCustomForm::SetFormStyle(TFormStyle Value) {
     ApplyWindowFlags();
 }
 
+void TCustomForm::SetPopupParent(TCustomForm* Value) {
+    if (FPopupParent == Value || Value == this)
+        return;
+    if (FPopupParent)
+        FPopupParent->RemoveFreeNotification(this);
+    FPopupParent = Value;
+    if (Value)
+        Value->FreeNotification(this);
+    ApplyWindowFlags();
+}
+
+TRect TCustomForm::FrameRect() const {
+    const QWidget* widget = WidgetAs<QWidget>();
+    if (!widget || !widget->isWindow())
+        return Bounds(Left(), Top(), Width(), Height() + MenuBarHeight(Width()));
+    const QRect frame = widget->frameGeometry();
+    return Bounds(frame.x(), frame.y(), frame.width(), frame.height());
+}
+
 bool TCustomForm::Sizeable() const {
     return FBorderStyle == fbsSizeable || FBorderStyle == fbsSizeToolWin;
 }
@@ -192,12 +211,16 @@ void TCustomForm::ApplyWindowFlags() {
     }
     if (FFormStyle == fsStayOnTop)
         flags |= Qt::WindowStaysOnTopHint;
-    if (widget->windowFlags() == flags) {
+    // A window with a parent window is that window's transient: the window
+    // manager keeps it above its parent.
+    QWidget* parentWindow =
+        FPopupParent && FPopupParent->HandleAllocated() ? FPopupParent->Handle() : nullptr;
+    if (widget->windowFlags() == flags && widget->parentWidget() == parentWindow) {
         UpdateWidgetBounds();
         return;
     }
     bool shown = widget->isVisible();
-    widget->setWindowFlags(flags);
+    widget->setParent(parentWindow, flags);
     UpdateWidgetBounds();
     if (shown)
         widget->show();
@@ -289,6 +312,11 @@ void TCustomForm::Notification(TComponent* AComponent, TOperation Operation) {
     TWinControl::Notification(AComponent, Operation);
     if (Operation == opRemove && AComponent == FActiveControl)
         FActiveControl = nullptr;
+    if (Operation == opRemove && AComponent == FPopupParent) {
+        // The window leaves the parent's before Qt would delete it with it.
+        FPopupParent = nullptr;
+        ApplyWindowFlags();
+    }
     if (Operation == opRemove && AComponent == FMenu) {
         // The bar goes now, so that the client area takes its space back.
         FMenu->AttachTo(nullptr);

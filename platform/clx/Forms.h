@@ -98,6 +98,13 @@ public:
     void SetBorderIcons(TBorderIcons Value);
     TFormStyle FormStyle() const { return FFormStyle; }
     void SetFormStyle(TFormStyle Value);
+    // The form whose window this one's belongs to: it stays above that
+    // window and is never left behind it (nullptr: a window of its own).
+    TCustomForm* PopupParent() const { return FPopupParent; }
+    void SetPopupParent(TCustomForm* Value);
+    // The window's outer rectangle on the screen: the bounds with the menu
+    // bar and the frame the window manager draws around them.
+    TRect FrameRect() const;
     // The frame the form's widget draws inside its window, in Qt's frame
     // style code (shape | shadow: $23 is the raised panel); 0: none.
     Integer FrameStyle() const { return FFrameStyle; }
@@ -206,6 +213,7 @@ private:
     TModalResult FModalResult = mrNone;
     TMainMenu* FMenu = nullptr;
     TWinControl* FActiveControl = nullptr;
+    TCustomForm* FPopupParent = nullptr;
     bool FKeyPreview = false;
     bool FOldCreateOrder = false;
     std::unique_ptr<TCanvas> FCanvas;

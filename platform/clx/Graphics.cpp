@@ -569,6 +569,12 @@ TPoint TCanvas::TextExtent(const AnsiString& Text) const {
     return {metrics.horizontalAdvance(ToQString(Text)), metrics.height()};
 }
 
+Integer TCanvas::TextAscent() const {
+    if (!FPainter && !qGuiApp)
+        throw EInvalidOperation("Measuring text needs a QGuiApplication");
+    return QFontMetrics(FontToQFont(*FFont)).ascent();
+}
+
 Integer TCanvas::TextWidth(const AnsiString& Text) const {
     return TextExtent(Text).X;
 }

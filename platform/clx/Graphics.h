@@ -364,6 +364,9 @@ public:
                   Integer TextFlags);
     Integer TextWidth(const AnsiString& Text) const;
     Integer TextHeight(const AnsiString& Text) const;
+    // How far below a line's top its baseline lies in the font: texts of
+    // several fonts side by side line up by it.
+    Integer TextAscent() const;
     TPoint TextExtent(const AnsiString& Text) const;
     // The size of the text laid out with the text flags: every line ("\n",
     // CR LF) one below the other unless SingleLine.

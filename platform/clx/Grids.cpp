@@ -173,7 +173,14 @@ protected:
     bool viewportEvent(QEvent* Event) override {
         if (FGrid)
             FGrid->CatchUpView();
-        return QTableView::viewportEvent(Event);
+        const bool handled = QTableView::viewportEvent(Event);
+        // A scroll bar that comes or goes changes the client area as a
+        // change of size does.
+        if (FGrid && Event->type() == QEvent::Resize) {
+            TCustomGrid* grid = FGrid;
+            EventBoundary(grid, [grid] { grid->Resize(); });
+        }
+        return handled;
     }
     // Columns scroll as the grid scrolls them: the fixed ones stay where
     // they are and the ones between them and LeftCol are hidden, so the
@@ -572,6 +579,17 @@ void TCustomGrid::CatchUpView() {
     PushSizes();
     PushHiddenColumns();
     PushCurrent();
+}
+
+Integer TCustomGrid::ClientWidth() const {
+    const auto* view = WidgetAs<QTableView>();
+    return view ? view->viewport()->width() : Width();
+}
+
+// The fixed rows lie in the header above the viewport.
+Integer TCustomGrid::ClientHeight() const {
+    const auto* view = WidgetAs<QTableView>();
+    return view ? view->horizontalHeader()->height() + view->viewport()->height() : Height();
 }
 
 TGridView* TCustomGrid::View() {

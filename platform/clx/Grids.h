@@ -158,6 +158,10 @@ public:
     void SetTopRow(Integer Value);
     Integer LeftCol() const { return FLeftCol; }
     void SetLeftCol(Integer Value);
+    // The area the cells are shown in: the control without its frame and
+    // scroll bars, once it is shown.
+    Integer ClientWidth() const override;
+    Integer ClientHeight() const override;
     // The scrollable rows (columns) that fit whole into the client area.
     Integer VisibleRowCount() const;
     Integer VisibleColCount() const;

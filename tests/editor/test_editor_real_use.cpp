@@ -6,17 +6,21 @@
 #include "EditorTestSupport.h"
 #include "LocaleSupport.h"
 
+#include "editor/Q_WidthsTooltip.h"
 #include "editor/Q_deffonts.h"
 
 #include "clx/StdCtrls.h"
 
 #include <QtCore/QElapsedTimer>
 #include <QtCore/QTimer>
+#include <QtGui/QFontMetrics>
+#include <QtGui/QImage>
 #include <QtTest/QTest>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QFileDialog>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QMessageBox>
+#include <QtWidgets/QTabBar>
 #include <QtWidgets/QWidget>
 
 #include <filesystem>
@@ -274,6 +278,143 @@ TEST_F(EditorRealUse, DefaultFontsReturnPicksAFontWithoutClosingAndTheListsShowW
     EXPECT_EQ(DefFontsDlg(&list), mrCancel);
     EXPECT_EQ(afterReturn, mrNone) << "Return closed the dialog";
     EXPECT_FALSE(picked.empty());
+}
+
+// ---------------------------------------------------------------------------
+// The widths window
+
+// The rectangle of a grid's cell on the screen.
+TRect ScreenCell(TStringGrid& Grid, Integer ACol, Integer ARow) {
+    const TRect cell = Grid.CellRect(ACol, ARow);
+    const TPoint topLeft = Grid.ClientToScreen(TPoint{cell.Left, cell.Top});
+    const TPoint bottomRight = Grid.ClientToScreen(TPoint{cell.Right, cell.Bottom});
+    return Rect(topLeft.X, topLeft.Y, bottomRight.X, bottomRight.Y);
+}
+
+bool Overlap(const TRect& A, const TRect& B) {
+    return A.Left < B.Right && B.Left < A.Right && A.Top < B.Bottom && B.Top < A.Bottom;
+}
+
+TEST_F(EditorRealUse, TheWidthsWindowIsAToolWindowOfTheEditorBesideTheCellItNeverCovers) {
+    Edit(stCaptions, DesignSelected, [&](TzxTransEditFrm& Form) {
+        TStringGrid& grid = *Form.Grid1;
+        // Where the window fits below and to the right, and where it has to
+        // go above and to the left.
+        for (const TPoint at : {TPoint{0, 0}, TPoint{Screen->Width() - Form.Width(),
+                                                       Screen->Height() - Form.Height()}}) {
+            Form.SetBounds(at.X, at.Y, Form.Width(), Form.Height());
+            Activate(Form);
+            const Integer row = grid.RowCount() - 1;
+            grid.SetCol(grid.ColCount() - 1);
+            grid.SetRow(row);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_F2);
+            ASSERT_TRUE(grid.EditorMode());
+            ASSERT_NE(frmWidthsTooltip, nullptr);
+            QWidget* window = frmWidthsTooltip->Handle();
+            EXPECT_EQ(window->windowFlags() & Qt::WindowType_Mask, Qt::Tool);
+            EXPECT_FALSE(window->windowFlags() & (Qt::WindowCloseButtonHint |
+                                                  Qt::WindowMinimizeButtonHint |
+                                                  Qt::WindowMaximizeButtonHint));
+            EXPECT_FALSE(window->windowFlags() & Qt::WindowStaysOnTopHint)
+                << "above its editor, not above every program";
+            EXPECT_EQ(window->parentWidget(), Form.Handle()) << "the editor's own window";
+            EXPECT_FALSE(Overlap(frmWidthsTooltip->FrameRect(), ScreenCell(grid, grid.Col(), row)));
+            EXPECT_TRUE(grid.Handle()->isAncestorOf(QApplication::focusWidget()))
+                << "typing stays in the cell";
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+            EXPECT_EQ(frmWidthsTooltip, nullptr);
+        }
+        // Escape leaves the cell as it was, but the grid reports the text
+        // put back as an edit.
+        if (Form.Modified())
+            Dialogs.Answer(mrNo);
+        ClickItem(Form, "miClose");
+    });
+}
+
+// ---------------------------------------------------------------------------
+// The window: columns, tabs, baselines, placement
+
+// The window resized as the user (through the window manager) does.
+void ResizeWindow(TzxTransEditFrm& Form, int Width, int Height) {
+    Form.Handle()->resize(Width, Height);
+    Application->ProcessMessages();
+}
+
+// The right edge of the grid's last column in client coordinates.
+Integer ColumnsRight(TStringGrid& Grid) {
+    Integer right = 0;
+    for (Integer column = 0; column < Grid.ColCount(); ++column)
+        right += Grid.ColWidths(column) + Grid.GridLineWidth();
+    return right;
+}
+
+TEST_F(EditorRealUse, TheLanguageColumnsGrowWithTheWindowAndTheTabsShowTheirWholeCaptions) {
+    Edit(stCaptions, DesignFull, [&](TzxTransEditFrm& Form) {
+        Activate(Form);
+        TStringGrid& grid = *Form.Grid1;
+        const Integer own = grid.ColWidths(1);
+        ResizeWindow(Form, 1100, 700);
+        EXPECT_GT(grid.ColWidths(1), own);
+        EXPECT_EQ(ColumnsRight(grid), grid.ClientWidth()) << "the columns fill the grid";
+        SaveShot(Form, "editor-1100x700.png");
+        ResizeWindow(Form, 640, 480);
+        EXPECT_EQ(grid.ColWidths(1), own) << "narrower again, not wider than its own";
+        auto* tabs = Form.tabsTranslations->Handle()->findChild<QTabBar*>();
+        ASSERT_NE(tabs, nullptr);
+        for (int tab = 0; tab < tabs->count(); ++tab)
+            EXPECT_GE(tabs->tabRect(tab).height(), QFontMetrics(tabs->font()).height() + 4)
+                << tabs->tabText(tab).toStdString();
+        ClickItem(Form, "miClose");
+    });
+}
+
+// The lowest row of dark pixels in Area of Image: where text without
+// descenders stands.
+int Baseline(const QImage& Image, const QRect& Area) {
+    for (int y = Area.bottom(); y >= Area.top(); --y)
+        for (int x = Area.left(); x <= Area.right(); ++x)
+            if (qGray(Image.pixel(x, y)) < 100)
+                return y;
+    return -1;
+}
+
+TEST_F(EditorRealUse, TheFixedColumnsNamesStandOnTheBaselineOfTheCellsTexts) {
+    // The whole component: the cells take the languages' fonts from its
+    // Fonts list, the fixed column keeps the form's.
+    Edit(stCaptions, {sfFull, sfSelected, sfDesignTime}, [&](TzxTransEditFrm& Form) {
+        Activate(Form);
+        TStringGrid& grid = *Form.Grid1;
+        // Neither text reaches below its baseline.
+        const Integer row = RowOf(grid, "NotesLabel");
+        ASSERT_GT(row, 0);
+        ASSERT_EQ(grid.Cells(1, row), "Notes:");
+        const QImage image = SaveShot(grid, "editor-baselines.png");
+        auto area = [&](Integer ACol) {
+            const TRect cell = grid.CellRect(ACol, row);
+            const QPoint topLeft = grid.Handle()->mapFrom(grid.Handle(), QPoint(cell.Left, cell.Top));
+            return QRect(topLeft.x() + 2, topLeft.y() + 1, cell.Width() - 4, cell.Height() - 2);
+        };
+        EXPECT_EQ(Baseline(image, area(0)), Baseline(image, area(1)));
+        ClickItem(Form, "miClose");
+    });
+}
+
+TEST_F(EditorRealUse, TheEditorOpensWhereTheUserLeftIt) {
+    TRect left;
+    Edit(stCaptions, DesignFull, [&](TzxTransEditFrm& Form) {
+        Activate(Form);
+        // Moved and sized away from the middle of the screen.
+        Form.Handle()->setGeometry(20, 30, 500, 380);
+        Application->ProcessMessages();
+        left = Form.BoundsRect();
+        ClickItem(Form, "miClose");
+    });
+    ASSERT_LT(left.Left, 100);
+    Edit(stCaptions, DesignFull, [&](TzxTransEditFrm& Form) {
+        EXPECT_EQ(Form.BoundsRect(), left);
+        ClickItem(Form, "miClose");
+    });
 }
 
 } // namespace

@@ -258,7 +258,7 @@ TEST(WidthsTooltip, WidthsCompareWithTheShortestInTheWindowsLanguage) {
 
     const TRect nearRight = Rect(Screen->Width() - 50, 10, Screen->Width() - 5, 28);
     ShowWidthTooltip({"English", "Russian"}, {u"Name", u""}, nearRight, 2);
-    EXPECT_EQ(frmWidthsTooltip->Left(), nearRight.Left - frmWidthsTooltip->Width());
+    EXPECT_EQ(frmWidthsTooltip->Left(), nearRight.Left - frmWidthsTooltip->FrameRect().Width());
     EXPECT_EQ(frmWidthsTooltip->Top(), nearRight.Bottom);
     EXPECT_EQ(grid.Cells(0, 0), "Язык");
     EXPECT_EQ(grid.Cells(1, 2), "(пусто)");
@@ -283,7 +283,7 @@ TEST_F(EditorTools, TheWidthsWindowShowsBesideTheEditedCellWithoutTakingTheFocus
         const TPoint below = grid.ClientToScreen(TPoint{cell.Right, cell.Bottom});
         const TPoint above = grid.ClientToScreen(TPoint{cell.Left, cell.Top});
         EXPECT_TRUE(frmWidthsTooltip->Left() == below.X ||
-                    frmWidthsTooltip->Left() + frmWidthsTooltip->Width() == above.X);
+                    frmWidthsTooltip->Left() + frmWidthsTooltip->FrameRect().Width() == above.X);
         grid.InplaceEditor()->SelectAll();
         grid.InplaceEditor()->SetSelText("A much longer German caption");
         EXPECT_NE(ColumnOf(*frmWidthsTooltip->sgInfo, 1)[1].find("(x "), AnsiString::npos);
