@@ -5,6 +5,7 @@
 
 #include "clx/Forms.h"
 #include "clx/StdCtrls.h"
+#include "rtl/Scopes.h"
 
 const std::array<AnsiString, StringsTypeCount> KindPropertyNames = {
     "Caption", "Hint",  "DisplayLabel", "Font",        "TStrings", "Dialog",
@@ -70,14 +71,8 @@ void OverwriteLines(TStrings& Target, const TStringList& Source) {
 // attached to them stay, adding or removing lines at the end; a control
 // showing them hears of the change once.
 void UpdateStrings(TStrings& Target, const TStringList& Source) {
-    Target.BeginUpdate();
-    try {
-        OverwriteLines(Target, Source);
-    } catch (...) {
-        Target.EndUpdate();
-        throw;
-    }
-    Target.EndUpdate();
+    TUpdateScope update(Target);
+    OverwriteLines(Target, Source);
 }
 
 // A collection line's key: Component.Path[Index].Property, where Path may

@@ -7,6 +7,7 @@
 #include "clx/Menus.h"
 
 #include "rtl/Filer.h"
+#include "rtl/Scopes.h"
 
 #include <QtGui/QContextMenuEvent>
 #include <QtGui/QKeyEvent>
@@ -1013,14 +1014,8 @@ void TWinControl::AlignControls() {
     if (FAlignLevel > 0 || FAligning || ComponentState().Contains(csLoading) ||
         ComponentState().Contains(csDestroying))
         return;
-    FAligning = true;
-    try {
-        AlignGroups();
-    } catch (...) {
-        FAligning = false;
-        throw;
-    }
-    FAligning = false;
+    TSavedValue aligning(FAligning, true);
+    AlignGroups();
 }
 
 void TWinControl::AlignGroups() {

@@ -5,6 +5,7 @@
 #include "clx/ComCtrls.h"
 #include "clx/Dialogs.h"
 #include "clx/Menus.h"
+#include "rtl/Scopes.h"
 
 #include <QtCore/QAbstractEventDispatcher>
 #include <QtCore/QTimer>
@@ -423,14 +424,8 @@ void TCustomForm::ShowWithoutActivation() {
         HandleNeeded();
         WidgetAs<QWidget>()->setAttribute(Qt::WA_ShowWithoutActivating);
     }
-    FShowingInactive = true;
-    try {
-        SetVisible(true);
-    } catch (...) {
-        FShowingInactive = false;
-        throw;
-    }
-    FShowingInactive = false;
+    TSavedValue showingInactive(FShowingInactive, true);
+    SetVisible(true);
 }
 
 void TCustomForm::DoShow() {
@@ -559,14 +554,10 @@ void TCustomForm::BeginModal() {
     FFormState.Include(fsModal);
     FModalResult = mrNone;
     Application->ModalStarted();
-    try {
-        if (WidgetsAvailable() && !Parent())
-            Handle()->setWindowModality(Qt::ApplicationModal);
-        Show();
-    } catch (...) {
-        EndModal();
-        throw;
-    }
+    TRollback endModal([this] { EndModal(); });
+    if (WidgetsAvailable() && !Parent())
+        Handle()->setWindowModality(Qt::ApplicationModal);
+    Show();
 }
 
 bool TCustomForm::CloseModal() {
