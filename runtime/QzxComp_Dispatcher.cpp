@@ -1,6 +1,6 @@
 // The translation dispatcher: one language list, one active language and
 // one translation file for the translation components linked to it.
-#include "runtime/QzxComp_Engine.h"
+#include "runtime/QzxComp_Engine_p.h"
 
 #include "runtime/DOriDaz.h"
 #include "rtl/Scopes.h"

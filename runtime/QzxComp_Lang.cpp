@@ -1,6 +1,6 @@
 // The translation component: its lists and settings, creation, loading,
 // the language setters and the reaction to removed and renamed components.
-#include "runtime/QzxComp_Engine.h"
+#include "runtime/QzxComp_Engine_p.h"
 #include "runtime/QzxConsts.h"
 
 #include "clx/Forms.h"

@@ -1,7 +1,7 @@
 // The binary translation file: TZXBFileManager reads and writes a header,
 // a directory of owner class names and one component record per form.
 #include "runtime/QzxComp.h"
-#include "runtime/QzxComp_TranslationFile.h"
+#include "runtime/QzxComp_TranslationFile_p.h"
 
 #include "rtl/Filer.h"
 #include "rtl/Scopes.h"

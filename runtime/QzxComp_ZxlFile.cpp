@@ -3,8 +3,8 @@
 // component's stream operations write and read it here: one kind or all,
 // merges, the extended section and single language columns.
 #include "runtime/DOriDaz.h"
-#include "runtime/QzxComp_Engine.h"
-#include "runtime/QzxComp_TranslationFile.h"
+#include "runtime/QzxComp_Engine_p.h"
+#include "runtime/QzxComp_TranslationFile_p.h"
 
 #include "rtl/Scopes.h"
 

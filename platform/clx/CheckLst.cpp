@@ -1,6 +1,6 @@
 #include "clx/CheckLst.h"
 
-#include "clx/ItemModel.h"
+#include "clx/ItemModel_p.h"
 #include "rtl/Scopes.h"
 
 namespace {

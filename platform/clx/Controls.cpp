@@ -1,6 +1,6 @@
 #include "clx/Controls.h"
-#include "clx/DragSupport.h"
-#include "clx/QtSupport.h"
+#include "clx/DragSupport_p.h"
+#include "clx/QtSupport_p.h"
 
 #include "clx/ActnList.h"
 #include "clx/Forms.h"

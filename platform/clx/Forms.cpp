@@ -1,5 +1,5 @@
 #include "clx/Forms.h"
-#include "clx/QtSupport.h"
+#include "clx/QtSupport_p.h"
 
 #include "clx/ActnList.h"
 #include "clx/ComCtrls.h"
