@@ -93,6 +93,8 @@ void TCustomForm::PublishedProperties(TPropertyBuilder<TCustomForm>& P) {
     P.Property("FormStyle", &TCustomForm::FormStyle, &TCustomForm::SetFormStyle).Default(fsNormal);
     P.Property("KeyPreview", &TCustomForm::KeyPreview, &TCustomForm::SetKeyPreview).Default(false);
     P.Property("Menu", &TCustomForm::Menu, &TCustomForm::SetMenu);
+    P.Property("OldCreateOrder", &TCustomForm::OldCreateOrder, &TCustomForm::SetOldCreateOrder)
+        .Default(false);
     P.Property("Position", &TCustomForm::Position, &TCustomForm::SetPosition).Default(poDesigned);
     P.Property("WindowState", &TCustomForm::WindowState, &TCustomForm::SetWindowState)
         .Default(wsNormal);
@@ -609,6 +611,8 @@ void TDataModule::BeforeDestruction() {
 }
 
 void TDataModule::PublishedProperties(TPropertyBuilder<TDataModule>& P) {
+    P.Property("OldCreateOrder", &TDataModule::OldCreateOrder, &TDataModule::SetOldCreateOrder)
+        .Default(false);
     P.Property("OnCreate", &TDataModule::OnCreate);
     P.Property("OnDestroy", &TDataModule::OnDestroy);
 }
@@ -800,10 +804,13 @@ void TApplication::Idle() {
                            [this] { EventBoundary(this, [this] { Idle(); }); });
 }
 
+// Ends the loop whatever windows are open: Qt's quit() would first ask
+// each window to close, and a form that leaves that to its own close
+// protocol (see WidgetEvent) would keep the program running.
 void TApplication::Terminate() {
     FTerminated = true;
     if (QCoreApplication::instance())
-        QCoreApplication::quit();
+        QCoreApplication::exit(0);
 }
 
 void TApplication::HandleException(TObject* Sender) noexcept {
