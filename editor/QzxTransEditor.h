@@ -233,6 +233,7 @@ public:
     bool Modified() const { return FModified; }
     TStringsType CurrentType() const { return FCurrentType; }
     Integer FilterMode() const { return FFilterMode; }
+    Integer SortColumnIndex() const { return FSortColumn; }
     TzxCustomLang* WorkingCopy() const { return FWorkingCopy; }
     bool ExtendedShown() const;
 
