@@ -25,6 +25,16 @@ char ValueCloser(const AnsiString& Value) {
     return '\0';
 }
 
+// Whether a value goes on after Line, its first line or a later one: a list,
+// binary data or a collection up to the line that closes it, a long string
+// written in pieces ("'...' +") up to its last piece.
+bool ValueGoesOn(const AnsiString& Line, char Closer, bool First) {
+    const AnsiString text = TrimRight(Line);
+    if (Closer)
+        return First || text.empty() || text.back() != Closer;
+    return !text.empty() && text.back() == '+';
+}
+
 // The entry of ClassNames that ends an object line as its class, or empty.
 AnsiString ComponentClassOfLine(const AnsiString& Line, std::span<const char* const> ClassNames) {
     if (Line.find("object ") == AnsiString::npos && Line.find("inherited ") == AnsiString::npos)
@@ -123,9 +133,8 @@ std::vector<TStoredProperty> StoredProperties(const TStringList& Lines, Integer 
             continue;
         TStoredProperty property{Trim(line.substr(0, equals)), index, index};
         const char closer = ValueCloser(Trim(line.substr(equals + 3)));
-        while (closer && property.Last + 1 < Lines.Count() &&
-               (TrimRight(Lines[property.Last]).empty() ||
-                TrimRight(Lines[property.Last]).back() != closer || property.Last == index))
+        while (property.Last + 1 < Lines.Count() &&
+               ValueGoesOn(Lines[property.Last], closer, property.Last == index))
             ++property.Last;
         found.push_back(property);
         index = property.Last;

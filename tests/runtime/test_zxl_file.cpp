@@ -195,6 +195,30 @@ TEST_F(ZxlFile, KeysAndTextsThatWouldBreakTheFileAreRefusedAndTheStreamIsKept) {
     EXPECT_EQ(file.DataString(), before);
 }
 
+TEST_F(ZxlFile, AValueThatWouldReadBackOtherwiseIsRefusedAndTheStreamIsKept) {
+    const AnsiString before = "[Captions]\nTOtherForm.Label1=Hi~!@#\n";
+    TStringStream file(before);
+    // The file's delimiter inside a text, one that runs into the delimiter
+    // after it, and the codes that stand for line breaks in the file.
+    Lang->Captions()->Add(Line({"Label1", "50~!@#", "60"}));
+    EXPECT_EQ(MessageOf<ELanguageError>([&] { Lang->SaveToStream(stCaptions, file, u"~!@#"); }),
+              "The value of \"Label1\" cannot be written to a translation file with the "
+              "delimiter \"~!@#\"!");
+    Lang->Captions()->Clear();
+    Lang->Captions()->Add(Line({"Label1", "a~", "b"}));
+    EXPECT_THROW(Lang->SaveToStream(stCaptions, file, u"~~"), ELanguageError);
+    Lang->Hints()->Add(Line({"Label1", "a\x19", "b"}));
+    EXPECT_THROW(Lang->SaveToStream(stHints, file, u"|"), ELanguageError);
+    EXPECT_EQ(file.DataString(), before);
+
+    Lang->ExtendedTranslations()->Clear();
+    TzxExtendedItem* item = Lang->ExtendedTranslations()->Add();
+    item->SetIdentifier("Label1.Caption");
+    item->SetValues(AnsiString("x|y") + D + "z" + D);
+    EXPECT_THROW(Lang->SaveExtendedToStream(file, u"|"), ELanguageError);
+    EXPECT_EQ(file.DataString(), before);
+}
+
 TEST_F(ZxlFile, AStreamThatIsNoTranslationTextIsNotOverwritten) {
     const AnsiString before = AnsiString("[Captions]\nTOtherForm.Label1=Hi\0there\n", 37);
     TStringStream file(before);

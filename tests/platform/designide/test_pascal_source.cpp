@@ -106,3 +106,54 @@ TEST(PascalSource, ProjectUnitsWithFilesAndForms) {
               "program P;\n\nuses\n  Unit1 in 'Unit1.pas' {Form1},\n"
               "  Data in 'sub/Data.pas' {DataModule1: TDataModule};\n\nbegin\nend.\n");
 }
+
+TEST(PascalSource, AClassWrittenOnOneLineGainsItsFieldsAndHandlersInside) {
+    const AnsiString head = "unit Unit1;\ninterface\ntype\n";
+    const AnsiString tail = "\nimplementation\nend.\n";
+    const AnsiString oneLine = head + "  TForm1 = class(TForm) Button1: TButton end;" + tail;
+    const AnsiString added = AddField(oneLine, "TForm1", "Label1", "TLabel");
+    EXPECT_EQ(added, head + "  TForm1 = class(TForm) Label1: TLabel; Button1: TButton end;" + tail);
+    EXPECT_EQ(RemoveField(added, "TForm1", "Label1"), oneLine);
+
+    const AnsiString empty = head + "  TForm1 = class(TForm) end;" + tail;
+    EXPECT_EQ(AddField(empty, "TForm1", "Label1", "TLabel"),
+              head + "  TForm1 = class(TForm) Label1: TLabel; end;" + tail);
+    EXPECT_EQ(AddMethod(empty, "TForm1", "FormCreate", "Sender: TObject"),
+              head + "  TForm1 = class(TForm) procedure FormCreate(Sender: TObject); end;" +
+                  "\nimplementation\nprocedure TForm1.FormCreate(Sender: TObject);\nbegin\n\nend;\n"
+                  "\nend.\n");
+
+    // The handler does not run into a last field written without its ";".
+    EXPECT_EQ(AddMethod(head + "  TForm1 = class(TForm)\n    Button1: TButton\n  end;" + tail,
+                        "TForm1", "FormCreate", ""),
+              head + "  TForm1 = class(TForm)\n    Button1: TButton;\n    procedure FormCreate;\n  end;" +
+                  "\nimplementation\nprocedure TForm1.FormCreate;\nbegin\n\nend;\n\nend.\n");
+
+    // A section that starts on the line of the last field.
+    const AnsiString sections =
+        head + "  TForm1 = class(TForm)\n    Button1: TButton; private FCount: Integer;\n  end;" + tail;
+    const AnsiString published = AddField(sections, "TForm1", "Label1", "TLabel");
+    EXPECT_EQ(published, head +
+                             "  TForm1 = class(TForm)\n    Button1: TButton; Label1: TLabel; private "
+                             "FCount: Integer;\n  end;" +
+                             tail);
+    EXPECT_NE(RenameField(published, "TForm1", "Label1", "Caption1"), published);
+}
+
+TEST(PascalSource, AUsesClauseGoesRightAfterAnInterfaceThatSharesItsLine) {
+    const AnsiString oneLine =
+        "unit U; interface type TForm1 = class(TForm) end; implementation end.";
+    const AnsiString added = AddUsedUnit(oneLine, "Data");
+    EXPECT_EQ(added, "unit U; interface uses Data; type TForm1 = class(TForm) end; implementation end.");
+    EXPECT_TRUE(UsesUnit(added, "Data"));
+}
+
+TEST(PascalSource, AQuoteLeftOpenEndsWithItsLine) {
+    // Typed by hand and not yet closed: the code on the next lines stays code.
+    const AnsiString text = "unit U;\ninterface '\n\nuses\n  Classes;\nimplementation\nend.\n";
+    EXPECT_TRUE(UsesUnit(text, "Classes"));
+    std::vector<TToken> tokens = Tokenize("a := 'open\nb");
+    ASSERT_EQ(tokens.size(), 5u);
+    EXPECT_EQ(tokens[3].Text, "'open");
+    EXPECT_EQ(tokens[4].Text, "b");
+}
