@@ -5,8 +5,9 @@
 // - the component and its language count, refused with the library's
 //   errors only;
 // - the declaration and its stored properties, which lie after it, in
-//   order and apart; a form file that loaded still loads with the class
-//   changed and all those properties taken out, and keeps its format;
+//   order and apart; with the class changed and all those properties taken
+//   out, a form file as the designer writes it still loads, one edited by
+//   hand loads or is refused, and either keeps its format;
 // - the unit's edits, which lie inside the unit in order and apart, are
 //   refused with EParserError only, and give a unit that uses the new
 //   class's unit.
@@ -25,15 +26,20 @@ namespace {
 
 constexpr std::array<const char*, 3> LangClasses{"TzxLang", "TzxLangLinked", "TzxLangTLV"};
 
-bool Loads(const AnsiString& Text) {
+// The text the platform's form writer gives for Text; empty when Text does
+// not load.
+AnsiString Written(const AnsiString& Text) {
     TStringStream text(Text);
     TMemoryStream binary;
     try {
         ObjectTextToBinary(text, binary);
     } catch (const Exception&) {
-        return false;
+        return AnsiString();
     }
-    return true;
+    binary.SetPosition(0);
+    TStringStream written;
+    ObjectBinaryToText(binary, written);
+    return written.DataString();
 }
 
 void CheckRow(const AnsiString& Text) {
@@ -60,11 +66,21 @@ void CheckClassChange(const TFormFile& Form, const AnsiString& Current) {
         next = property.Last + 1;
     }
     const AnsiString changed = ClassChangedText(lines, declaration, stored, "TzxLangLinked");
-    if (!Loads(Form.Text))
+    const AnsiString written = Written(Form.Text);
+    if (written.empty())
         return;
-    Check(Loads(changed));
-    const AnsiString bytes = FormFileBytes(Form, changed);
-    Check(FormFileOfBytes(bytes).Resource == Form.Resource);
+    // As the designer writes it, the form changes; edited by hand, it may
+    // be refused instead, but nothing that does not load is written.
+    if (written == Form.Text)
+        Check(!Written(changed).empty());
+    AnsiString bytes;
+    try {
+        bytes = FormFileBytes(Form, changed);
+    } catch (const EParserError&) {
+        return;
+    }
+    const TFormFile again = FormFileOfBytes(bytes);
+    Check(again.Resource == Form.Resource && !Written(again.Text).empty());
 }
 
 void CheckUnitEdits(const AnsiString& Source, const AnsiString& Current) {

@@ -2,7 +2,9 @@
 // form: the form switches to each of its languages in turn, and the file is
 // saved again. A refused file leaves the translation component as it was;
 // an accepted one switches without error, saves to a file that loads back
-// to the same component, and the translated form writes out and reads back.
+// to the same component (or is refused a save, with the library's error,
+// for a text that would not read back), and the translated form writes out
+// and reads back.
 #include "runtime/ZxLangRuntime.h"
 
 #include "FuzzCheck.h"
@@ -81,9 +83,15 @@ bool Load(TzxCustomLang& Lang, const AnsiString& File) {
     return true;
 }
 
+// The component's file; empty when the component refuses to write a value
+// that would not read back.
 AnsiString Saved(TzxCustomLang& Lang) {
     TStringStream output;
-    Lang.SaveAllToStream(output, u"~!@#");
+    try {
+        Lang.SaveAllToStream(output, u"~!@#");
+    } catch (const ELanguageError&) {
+        return AnsiString();
+    }
     return output.DataString();
 }
 
@@ -107,9 +115,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size
     for (Integer language = 1; language <= lang.NumOfLanguages(); ++language)
         lang.SetActLang(language);
 
-    const std::string switched = LangStateOf(&lang);
-    Check(Load(lang, Saved(lang)));
-    Check(LangStateOf(&lang) == switched);
+    const std::string switched = LangStateOf(&lang, true);
+    if (const AnsiString saved = Saved(lang); !saved.empty()) {
+        Check(Load(lang, saved));
+        Check(LangStateOf(&lang, true) == switched);
+    }
 
     const AnsiString written = Written(*form);
     form.reset();

@@ -704,6 +704,12 @@ void TzxCustomLang::TEngine::LoadKindFromIni(TzxCustomLang& L, TStringsType Kind
         L.FLangNames->Assign(&names);
         L.FNumOfLanguages = names.Count();
         L.FFixedLanguages->Assign(&fixed);
+        // Language names the active language of the new list, as the names'
+        // setter keeps it, so that the component writes a form it can read
+        // back; a file of fewer languages makes the first one active.
+        if (L.FActiveLanguage > L.FNumOfLanguages)
+            L.FActiveLanguage = 1;
+        L.FLanguage = UTF8Decode(names[L.FActiveLanguage - 1]);
     }
 }
 

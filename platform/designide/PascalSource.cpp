@@ -64,7 +64,8 @@ bool SharesLine(const AnsiString& S, const TToken& Before, const TToken& After) 
 }
 AnsiString InsertInLine(const AnsiString& S, std::size_t At, const AnsiString& Declaration) {
     AnsiString result = S;
-    result.insert(At, Declaration + " ");
+    const bool glued = At > 0 && IsIdentChar(S[At - 1]);
+    result.insert(At, (glued ? " " : "") + Declaration + " ");
     return result;
 }
 AnsiString InsertLine(const AnsiString& S, std::size_t At, const AnsiString& Line) {
@@ -401,6 +402,9 @@ std::vector<TEntrySpan> ProjectEntries(const AnsiString& Source, std::size_t& Se
             continue;
         TEntrySpan entry{TProjectUnit{T[i].Text, {}, {}, {}}, T[i].Begin, T[i].End};
         if (i + 2 < T.size() && Is(T[i + 1], "in") && T[i + 2].Kind == TTokenKind::String) {
+            // Each closed piece holds its quotes in pairs.
+            if (std::count(T[i + 2].Text.begin(), T[i + 2].Text.end(), '\'') % 2 != 0)
+                throw EParserError("A file name of the project's uses clause has no closing quote");
             entry.Unit.FileName = Unquote(T[i + 2].Text);
             entry.End = T[i + 2].End;
             i += 2;

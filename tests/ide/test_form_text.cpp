@@ -48,3 +48,23 @@ TEST(FormText, AStringWrittenInPiecesIsOnePropertyOverAllItsLines) {
                        "end\n");
     EXPECT_TRUE(Loads(changed));
 }
+
+TEST(FormText, AListWhoseItemsStartOnItsFirstLineEndsWithItsCloser) {
+    TStringList lines;
+    lines.SetText("object Form1: TForm1\n"
+                  "  object zxLang1: TzxLangRT\n"
+                  "    StorageFile = 'a.zxl'\n"
+                  "    SmartExcludeProps.Strings = ('Edit1.Text'\n"
+                  "      'Memo1.Lines')\n"
+                  "    Data = {0A0B}\n"
+                  "    Language = 'English'\n"
+                  "  end\n"
+                  "end\n");
+    const std::vector<TStoredProperty> stored = StoredProperties(lines, 1);
+    ASSERT_EQ(stored.size(), 4u);
+    EXPECT_EQ(stored[1].Name, "SmartExcludeProps.Strings");
+    EXPECT_EQ(stored[1].Last, 4);
+    EXPECT_EQ(stored[2].First, 5);
+    EXPECT_EQ(stored[2].Last, 5);
+    EXPECT_TRUE(Loads(ClassChangedText(lines, 1, {stored[1]}, "TzxLang")));
+}

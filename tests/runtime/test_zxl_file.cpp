@@ -264,6 +264,24 @@ TEST_F(ZxlFile, LoadingReadsTheLanguageNamesAndTheirCount) {
     EXPECT_EQ(Lang->Captions()->Get(0), Line({"Button1", "OK", "Gut", "Bien"}));
 }
 
+TEST_F(ZxlFile, LoadedNamesKeepTheLanguageNamedSoThatTheComponentReadsBack) {
+    Lang->SetActLang(2);
+    auto renamed = TextStream("[Language names - for internal use only!]\n"
+                              "Language_1=Fran\xC3\xA7" "ais\nLanguage_2=Espa\xC3\xB1ol\nLanguage_3=Suomi\n");
+    Lang->LoadAllFromStream(renamed, true);
+    EXPECT_EQ(Lang->ActiveLanguage(), 2);
+    EXPECT_EQ(UTF8Encode(Lang->Language()), "Espa\xC3\xB1ol");
+
+    // Fewer languages than the active one: back to the first.
+    auto fewer = TextStream("[Language names - for internal use only!]\nLanguage_1=Suomi\n");
+    Lang->LoadAllFromStream(fewer, true);
+    EXPECT_EQ(Lang->ActiveLanguage(), 1);
+    EXPECT_EQ(UTF8Encode(Lang->Language()), "Suomi");
+    TzxLang* copy = FreshLang();
+    ReadFormText(FormText(Lang), copy);
+    EXPECT_EQ(UTF8Encode(copy->Language()), "Suomi");
+}
+
 TEST_F(ZxlFile, AFileNamingMoreLanguagesThanAComponentHoldsIsRefused) {
     Lang->Captions()->Add(Line({"Button1", "OK", "Gut"}));
     const AnsiString before = StateOf(*Lang);

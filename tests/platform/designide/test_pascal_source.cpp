@@ -146,6 +146,10 @@ TEST(PascalSource, AUsesClauseGoesRightAfterAnInterfaceThatSharesItsLine) {
     const AnsiString added = AddUsedUnit(oneLine, "Data");
     EXPECT_EQ(added, "unit U; interface uses Data; type TForm1 = class(TForm) end; implementation end.");
     EXPECT_TRUE(UsesUnit(added, "Data"));
+    // Code right after the word does not run into the clause.
+    const AnsiString glued = AddUsedUnit("unit U; interface$1 implementation end.", "Data");
+    EXPECT_EQ(glued, "unit U; interface uses Data; $1 implementation end.");
+    EXPECT_TRUE(UsesUnit(glued, "Data"));
 }
 
 TEST(PascalSource, AQuoteLeftOpenEndsWithItsLine) {
@@ -156,4 +160,11 @@ TEST(PascalSource, AQuoteLeftOpenEndsWithItsLine) {
     ASSERT_EQ(tokens.size(), 5u);
     EXPECT_EQ(tokens[3].Text, "'open");
     EXPECT_EQ(tokens[4].Text, "b");
+}
+
+TEST(PascalSource, AFileNameWithoutItsClosingQuoteIsRefused) {
+    const AnsiString project = "program P;\n\nuses\n  QForms,\n  Unit1 in 'Unit1.pas {Form1},\n"
+                               "  Unit2 in 'Unit2.pas';\n\nbegin\nend.\n";
+    EXPECT_THROW(ProjectUnits(project), EParserError);
+    EXPECT_THROW(AddProjectUnit(project, TProjectUnit{"Unit3", "Unit3.pas", "", ""}), EParserError);
 }
