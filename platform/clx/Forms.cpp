@@ -809,10 +809,13 @@ void TApplication::Idle() {
                            [this] { EventBoundary(this, [this] { Idle(); }); });
 }
 
+// Ends the loop whatever windows are open: Qt's quit() would first ask
+// each window to close, and a form that leaves that to its own close
+// protocol (see WidgetEvent) would keep the program running.
 void TApplication::Terminate() {
     FTerminated = true;
     if (QCoreApplication::instance())
-        QCoreApplication::quit();
+        QCoreApplication::exit(0);
 }
 
 void TApplication::HandleException(TObject* Sender) noexcept {

@@ -335,6 +335,7 @@ public:
     // What the event loop does when it runs out of events: OnIdle, then the
     // released forms are freed.
     void Idle();
+    // Ends Run's event loop, and any modal loop running inside it.
     void Terminate();
     bool Terminated() const { return FTerminated; }
 
