@@ -56,17 +56,24 @@ std::size_t NextLineStart(const AnsiString& S, std::size_t At) {
     std::size_t newline = S.find('\n', At);
     return newline == AnsiString::npos ? S.size() : newline + 1;
 }
-// A class written on few lines (by hand) has code after the place a
-// declaration goes: it joins that line instead of one of its own, which
-// would land after the code.
-bool SharesLine(const AnsiString& S, const TToken& Before, const TToken& After) {
-    return After.Begin < NextLineStart(S, Before.End);
-}
 AnsiString InsertInLine(const AnsiString& S, std::size_t At, const AnsiString& Declaration) {
     AnsiString result = S;
     const bool glued = At > 0 && IsIdentChar(S[At - 1]);
     result.insert(At, (glued ? " " : "") + Declaration + " ");
     return result;
+}
+// The start of the line after the one At is on, past a comment that starts
+// on that line and runs on over more lines.
+std::size_t LineAfter(const AnsiString& S, std::size_t At) {
+    std::size_t next = NextLineStart(S, At);
+    for (const TToken& token : Tokenize(S))
+        if (token.Begin >= At && token.Begin < next && token.End > next)
+            next = NextLineStart(S, token.End);
+    return next;
+}
+// Whether only blanks stand before the token on its line.
+bool BeginsLine(const AnsiString& S, const TToken& Token) {
+    return S.find_first_not_of(" \t", LineStart(S, Token.Begin)) == Token.Begin;
 }
 AnsiString InsertLine(const AnsiString& S, std::size_t At, const AnsiString& Line) {
     AnsiString result = S;
@@ -75,6 +82,16 @@ AnsiString InsertLine(const AnsiString& S, std::size_t At, const AnsiString& Lin
         text = "\n" + Line;
     result.insert(At, text);
     return result;
+}
+// Line on a line of its own after the token Before. Where that line would
+// land past the token After (code written on few lines by hand, a comment
+// running on), Declaration goes right before After instead.
+AnsiString InsertAfter(const AnsiString& S, const TToken& Before, const TToken* After,
+                       const AnsiString& Line, const AnsiString& Declaration) {
+    const std::size_t line = LineAfter(S, Before.End);
+    if (After && line > After->Begin)
+        return InsertInLine(S, After->Begin, Declaration);
+    return InsertLine(S, line, Line);
 }
 
 struct TClassParts {
@@ -232,9 +249,7 @@ AnsiString AddField(const AnsiString& Source, const AnsiString& ClassName,
             after = j;
     }
     const AnsiString declaration = FieldName + ": " + TypeName + ";";
-    if (SharesLine(Source, T[after], T[after + 1]))
-        return InsertInLine(Source, T[after + 1].Begin, declaration);
-    return InsertLine(Source, NextLineStart(Source, T[after].End), "    " + declaration);
+    return InsertAfter(Source, T[after], &T[after + 1], "    " + declaration, declaration);
 }
 
 AnsiString RenameField(const AnsiString& Source, const AnsiString& ClassName,
@@ -296,9 +311,12 @@ AnsiString AddUsedUnit(const AnsiString& Source, const AnsiString& UnitName) {
     for (std::size_t i = 0; i < T.size(); ++i) {
         if (!Is(T[i], "interface"))
             continue;
-        if (i + 1 < T.size() && SharesLine(Source, T[i], T[i + 1]))
-            return InsertInLine(Source, T[i + 1].Begin, "uses " + UnitName + ";");
-        return InsertLine(Source, NextLineStart(Source, T[i].End), "\nuses\n  " + UnitName + ";");
+        const AnsiString result = InsertAfter(Source, T[i], i + 1 < T.size() ? &T[i + 1] : nullptr,
+                                              "\nuses\n  " + UnitName + ";", "uses " + UnitName + ";");
+        // A comment left open swallows whatever comes after it.
+        if (!UsesUnit(result, UnitName))
+            throw EParserError("The unit's interface section leaves no place for a uses clause");
+        return result;
     }
     throw EParserError("The unit has no interface section");
 }
@@ -339,10 +357,10 @@ AnsiString AddMethod(const AnsiString& Source, const AnsiString& ClassName,
     AnsiString result = InsertLine(Source, LineStart(Source, T[finalEnd].Begin), body);
     const TToken& last = T[parts.PublishedEnd - 1];
     const TToken& publishedEnd = T[parts.PublishedEnd];
-    if (SharesLine(Source, last, publishedEnd))
-        result = InsertInLine(result, publishedEnd.Begin, TrimLeft(declaration));
-    else
+    if (BeginsLine(Source, publishedEnd))
         result = InsertLine(result, LineStart(result, publishedEnd.Begin), declaration);
+    else
+        result = InsertInLine(result, publishedEnd.Begin, TrimLeft(declaration));
     // A last field written without its ";" gets one, or the handler's
     // declaration would run into it.
     if (last.Kind == TTokenKind::Identifier && !IsSection(last))

@@ -168,3 +168,20 @@ TEST(PascalSource, AFileNameWithoutItsClosingQuoteIsRefused) {
     EXPECT_THROW(ProjectUnits(project), EParserError);
     EXPECT_THROW(AddProjectUnit(project, TProjectUnit{"Unit3", "Unit3.pas", "", ""}), EParserError);
 }
+
+TEST(PascalSource, CommentsThatRunOverLinesKeepWhatIsAddedOutOfThem) {
+    const AnsiString noted = "unit U;\ninterface { the public part\n  of the unit }\ntype\n"
+                             "  TForm1 = class(TForm)\n    Label1: TLabel; { the\n    caption } end;\n"
+                             "implementation\nend.\n";
+    const AnsiString used = AddUsedUnit(noted, "Data");
+    EXPECT_NE(used.find("  of the unit }\n\nuses\n  Data;\ntype\n"), std::string::npos);
+    EXPECT_TRUE(UsesUnit(used, "Data"));
+    const AnsiString field = AddField(noted, "TForm1", "Edit1", "TEdit");
+    EXPECT_NE(field.find("    caption } Edit1: TEdit; end;\n"), std::string::npos);
+    EXPECT_EQ(RemoveField(field, "TForm1", "Edit1"), noted);
+    const AnsiString method = AddMethod(noted, "TForm1", "FormCreate", "");
+    EXPECT_NE(method.find("    caption } procedure FormCreate; end;\n"), std::string::npos);
+
+    EXPECT_THROW(AddUsedUnit("unit U; interface { left open\nimplementation end.", "Data"),
+                 EParserError);
+}
