@@ -333,6 +333,8 @@ private:
     Integer FFilterMode = 0;
     Integer FSortColumn = -1;
     Integer FPressedColumn = -1;
+    // Where the pressed header cell lay: a drag of a column line moves it.
+    TRect FPressedCell;
     TStringsType FCurrentType = stCaptions;
     TStringsType FLastType = stCaptions;
     TColor FHighlightColor = 0;

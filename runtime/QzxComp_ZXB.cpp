@@ -199,10 +199,66 @@ Int64 TZXBDirectoryIndex::RecordOf(const AnsiString& OwnerName) {
 }
 
 // ---------------------------------------------------------------------------
+// The owner names of the entries
+
+namespace {
+
+// The owner names, looked up by a hash of each name's case-folded code
+// points instead of a comparison with every name, so that a project's forms
+// filing their entries one after the other take time in proportion to the
+// forms. A lookup finds what TStringList::IndexOf finds: the first name equal
+// to the given one under AnsiCompareText. Names added at the end keep the
+// index; any other change has it built again at the next lookup.
+class TOwnerNameList : public TStringList {
+    ZX_CLASS(TOwnerNameList, TStringList)
+public:
+    Integer IndexOf(const AnsiString& S) const override {
+        if (CaseSensitive() || Sorted())
+            return TStringList::IndexOf(S);
+        if (!FIndexed)
+            BuildIndex();
+        const auto found = FFirstOf.find(FoldedKey(S));
+        return found == FFirstOf.end() ? -1 : found->second;
+    }
+
+protected:
+    void Changing() override {
+        FIndexed = false;
+        TStringList::Changing();
+    }
+    void InsertItem(Integer Index, const AnsiString& S, TObject* AObject) override {
+        const bool appended = FIndexed && Index == GetCount();
+        TStringList::InsertItem(Index, S, AObject);
+        if (appended) {
+            FFirstOf.emplace(FoldedKey(S), Index);
+            FIndexed = true;
+        }
+    }
+
+private:
+    static std::u32string FoldedKey(const AnsiString& S) {
+        std::u32string codes = UTF8ToCodePoints(S);
+        std::transform(codes.begin(), codes.end(), codes.begin(), UnicodeFold);
+        return codes;
+    }
+    void BuildIndex() const {
+        FFirstOf.clear();
+        for (Integer index = 0; index < GetCount(); ++index)
+            FFirstOf.emplace(FoldedKey(Get(index)), index);
+        FIndexed = true;
+    }
+
+    mutable std::unordered_map<std::u32string, Integer> FFirstOf;
+    mutable bool FIndexed = false;
+};
+
+} // namespace
+
+// ---------------------------------------------------------------------------
 // Entries
 
 TZXBFileManager::TZXBFileManager()
-    : FOwnerNames(std::make_unique<TStringList>()), FSignature(ZXBSignature),
+    : FOwnerNames(std::make_unique<TOwnerNameList>()), FSignature(ZXBSignature),
       FFixedLanguages(std::make_unique<TStringList>()) {}
 
 TZXBFileManager::TZXBFileManager(const AnsiString& FileName) : TZXBFileManager() {
