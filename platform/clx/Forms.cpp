@@ -92,6 +92,8 @@ void TCustomForm::PublishedProperties(TPropertyBuilder<TCustomForm>& P) {
     P.Property("FormStyle", &TCustomForm::FormStyle, &TCustomForm::SetFormStyle).Default(fsNormal);
     P.Property("KeyPreview", &TCustomForm::KeyPreview, &TCustomForm::SetKeyPreview).Default(false);
     P.Property("Menu", &TCustomForm::Menu, &TCustomForm::SetMenu);
+    P.Property("OldCreateOrder", &TCustomForm::OldCreateOrder, &TCustomForm::SetOldCreateOrder)
+        .Default(false);
     P.Property("Position", &TCustomForm::Position, &TCustomForm::SetPosition).Default(poDesigned);
     P.Property("WindowState", &TCustomForm::WindowState, &TCustomForm::SetWindowState)
         .Default(wsNormal);
@@ -618,6 +620,8 @@ void TDataModule::BeforeDestruction() {
 }
 
 void TDataModule::PublishedProperties(TPropertyBuilder<TDataModule>& P) {
+    P.Property("OldCreateOrder", &TDataModule::OldCreateOrder, &TDataModule::SetOldCreateOrder)
+        .Default(false);
     P.Property("OnCreate", &TDataModule::OnCreate);
     P.Property("OnDestroy", &TDataModule::OnDestroy);
 }
