@@ -77,8 +77,11 @@ AnsiString Replaced(const AnsiString& S, const AnsiString& From, const AnsiStrin
 }
 
 // Line breaks inside a value travel as codes 25 and 26, so that every entry
-// stays on one line of the file.
+// stays on one line of the file. Most lines hold none: two scans of the
+// library's are cheaper than a look at every byte.
 void UnescapeInPlace(AnsiString& S) {
+    if (S.find(EscapedCR) == AnsiString::npos && S.find(EscapedLF) == AnsiString::npos)
+        return;
     for (char& c : S)
         c = c == EscapedCR ? '\r' : (c == EscapedLF ? '\n' : c);
 }
@@ -870,6 +873,7 @@ bool TzxCustomLang::TEngine::MergeKind(TzxCustomLang& L, TStringsType Kind,
 void TzxCustomLang::TEngine::KeepLinesTheFileLacks(const TzxCustomLang& L, TStrings& List,
                                                    const TStrings& Backup) {
     std::unordered_set<AnsiString> known;
+    known.reserve(static_cast<std::size_t>(List.Count() + Backup.Count()));
     for (Integer index = 0; index < List.Count(); ++index)
         known.insert(UpperKeyOf(L, List[index]));
     for (Integer index = 0; index < Backup.Count(); ++index)

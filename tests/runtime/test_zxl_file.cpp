@@ -318,6 +318,19 @@ TEST_F(ZxlFile, AValueWithoutTheDelimiterIsTakenForTheFirstTwoLanguages) {
     EXPECT_EQ(Lang->Captions()->Get(0), Line({"Button1", "OK", "OK"}));
 }
 
+TEST_F(ZxlFile, TheCodesOfLineBreaksReadBackAsTheBreaksAloneOrTogether) {
+    auto file = TextStream("[Multilines]\n"
+                           "TMainForm.Memo1.Lines=one\x19two~!@#plain~!@#\n"
+                           "TMainForm.Memo2.Lines=plain~!@#eins\x1azwei~!@#\n"
+                           "TMainForm.Memo3.Lines=a\x19\x1a" "b~!@#c~!@#\n");
+    for (const char* memo : {"Memo1", "Memo2", "Memo3"})
+        NewComponent<TComponent>(Form)->SetName(memo);
+    EXPECT_TRUE(Lang->MergeAllFromStreamDNC(file));
+    EXPECT_EQ(Lang->MultiLines()->Text(), Line({"Memo1.Lines", "one\rtwo", "plain"}) + "\n" +
+                                              Line({"Memo2.Lines", "plain", "eins\nzwei"}) + "\n" +
+                                              Line({"Memo3.Lines", "a\r\nb", "c"}) + "\n");
+}
+
 TEST_F(ZxlFile, IndexMarksMapBackToBracketsEveryOne) {
     auto file = TextStream("[Collections]\n"
                            "TMainForm.Status.Panels-1+.Text=Size~!@#Größe~!@#\n"
