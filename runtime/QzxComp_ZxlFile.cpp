@@ -3,8 +3,10 @@
 // component's stream operations write and read it here: one kind or all,
 // merges, the extended section and single language columns.
 #include "runtime/DOriDaz.h"
-#include "runtime/QzxComp_Engine.h"
-#include "runtime/QzxComp_TranslationFile.h"
+#include "runtime/QzxComp_Engine_p.h"
+#include "runtime/QzxComp_TranslationFile_p.h"
+
+#include "rtl/Scopes.h"
 
 #include <algorithm>
 #include <functional>
@@ -356,19 +358,6 @@ AnsiString NthValue(const AnsiString& Values, Integer N, const AnsiString& Delim
     }
     return rest.substr(0, rest.find(Delim));
 }
-
-// Restores the load-all flag however the operation ends.
-class TLoadAllScope {
-public:
-    TLoadAllScope(bool& Flag, bool Value) : FFlag(Flag), FSaved(Flag) { FFlag = Value; }
-    ~TLoadAllScope() { FFlag = FSaved; }
-    TLoadAllScope(const TLoadAllScope&) = delete;
-    TLoadAllScope& operator=(const TLoadAllScope&) = delete;
-
-private:
-    bool& FFlag;
-    bool FSaved;
-};
 
 } // namespace
 
@@ -774,7 +763,7 @@ void TzxCustomLang::TEngine::LoadAllKindsFromIni(TzxCustomLang& L, TMemIniFile& 
                                                  bool ClearFirst) {
     if (!L.Owner())
         return;
-    TLoadAllScope loadAll(L.FLoadAll, true);
+    TSavedValue loadAll(L.FLoadAll, true);
     for (Integer kind = stCaptions; kind < StringsTypeCount; ++kind) {
         const auto type = static_cast<TStringsType>(kind);
         if (TStrings* list = L.GetPropListByType(type)) {
@@ -854,7 +843,7 @@ bool TzxCustomLang::TEngine::MergeKind(TzxCustomLang& L, TStringsType Kind,
     try {
         Integer loaded = -1;
         {
-            TLoadAllScope loadAll(L.FLoadAll, true);
+            TSavedValue loadAll(L.FLoadAll, true);
             loaded = LoadKind();
         }
         if (loaded < 0) {
@@ -885,7 +874,7 @@ void TzxCustomLang::TEngine::KeepLinesTheFileLacks(const TzxCustomLang& L, TStri
 // merge, and the string tables are rebuilt only when all merged.
 bool TzxCustomLang::TEngine::MergeAllKinds(TzxCustomLang& L,
                                            const std::function<bool(TStringsType)>& MergeOneKind) {
-    TLoadAllScope loadAll(L.FLoadAll, true);
+    TSavedValue loadAll(L.FLoadAll, true);
     for (Integer kind = stCaptions; kind < StringsTypeCount; ++kind) {
         const auto type = static_cast<TStringsType>(kind);
         TStrings* list = L.GetPropListByType(type);
@@ -1025,7 +1014,7 @@ void TzxCustomLang::LoadLanguage(const WideString& FileName, const WideString& L
     if (!Owner())
         return;
     {
-        TLoadAllScope loadAll(FLoadAll, true);
+        TSavedValue loadAll(FLoadAll, true);
         for (Integer kind = stCaptions; kind < StringsTypeCount; ++kind) {
             const auto type = static_cast<TStringsType>(kind);
             if (TStrings* list = GetPropListByType(type)) {
