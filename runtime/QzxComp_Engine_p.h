@@ -163,26 +163,39 @@ public:
     static void WriteTranslationText(TStream& Stream, const TMemIniFile& Ini);
     // LoadFromStream's steps on a file's ini: the number of keys of the
     // kind's section, -1 when the class keeps no list of Kind or the file
-    // cannot be read.
+    // cannot be read. A merge passes its old lines as Kept.
     static Integer LoadKindFromFileIni(TzxCustomLang& L, TStringsType Kind,
                                        const std::function<TMemIniFile&()>& FileIni,
-                                       bool ClearFirst);
+                                       bool ClearFirst, const TStrings* Kept = nullptr);
     static void LoadAllKindsFromIni(TzxCustomLang& L, TMemIniFile& Ini, bool ClearFirst);
     static bool ReadLanguageNames(const TzxCustomLang& L, TMemIniFile& Ini, TStringList& Names,
                                   TStringList& Fixed);
     static std::optional<AnsiString> LineOfEntry(const TzxCustomLang& L, TStringsType Kind,
                                                  const AnsiString& Key, const AnsiString& Value,
                                                  const AnsiString& FileDelim, bool& OwnersLine);
+    // Kept's lines whose keys the file lacks follow the file's lines.
     static void LoadKindFromIni(TzxCustomLang& L, TStringsType Kind, TMemIniFile& Ini,
-                                bool ClearFirst);
+                                bool ClearFirst, const TStrings* Kept = nullptr);
     static void LoadAllKindsFromStream(TzxCustomLang& L, TStream& Stream, bool ClearFirst);
     static std::vector<TExtendedEntry> ExtendedEntries(const TzxCustomLang& L, TMemIniFile& Ini);
     static void LoadExtendedFromIni(TzxCustomLang& L, TMemIniFile& Ini, bool ClearFirst);
     static void FinishSingleLoad(TzxCustomLang& L, TStringsType Kind, TStrings& List);
     static bool MergeKind(TzxCustomLang& L, TStringsType Kind,
-                          const std::function<Integer()>& LoadKind);
+                          const std::function<Integer(const TStrings& Kept)>& LoadKind);
+    // LoadFromFile's and LoadFromStream's steps; Kept as LoadKindFromIni's.
+    static Integer LoadKindFromFile(TzxCustomLang& L, TStringsType Kind,
+                                    const WideString& FileName, bool ClearFirst,
+                                    const TStrings* Kept);
+    static Integer LoadKindFromStream(TzxCustomLang& L, TStringsType Kind, TStream& Stream,
+                                      bool ClearFirst, const TStrings* Kept);
+    // Kept's lines whose upper-case keys are not among KnownKeys are added
+    // to List, and their keys to KnownKeys (only its keys are read); without
+    // KnownKeys, the keys of List's lines.
     static void KeepLinesTheFileLacks(const TzxCustomLang& L, TStrings& List,
-                                      const TStrings& Backup);
+                                      const TStrings& Kept,
+                                      std::unordered_map<AnsiString, Integer>& KnownKeys);
+    static void KeepLinesTheFileLacks(const TzxCustomLang& L, TStrings& List,
+                                      const TStrings& Kept);
     static bool MergeAllKinds(TzxCustomLang& L,
                               const std::function<bool(TStringsType)>& MergeOneKind);
     static std::optional<TLanguageColumn>

@@ -661,7 +661,8 @@ AnsiString TzxCustomLang::TEngine::UpperKeyOf(const TzxCustomLang& L, const Ansi
 // values are the ones found; new lines are appended, a new owner's line
 // goes first.
 void TzxCustomLang::TEngine::LoadKindFromIni(TzxCustomLang& L, TStringsType Kind,
-                                                TMemIniFile& Ini, bool ClearFirst) {
+                                             TMemIniFile& Ini, bool ClearFirst,
+                                             const TStrings* Kept) {
     TStrings& lines = *L.GetPropListByType(Kind);
     const AnsiString fileDelim = FileDelimiter(Ini);
     // Everything read from the engine first: the list then changes in place.
@@ -690,8 +691,13 @@ void TzxCustomLang::TEngine::LoadKindFromIni(TzxCustomLang& L, TStringsType Kind
         else
             lineOfKey.emplace(std::move(upperKey), lines.Add(*line));
     }
-    for (const AnsiString& line : ownersLines)
+    for (const AnsiString& line : ownersLines) {
         lines.Insert(0, line);
+        if (Kept)
+            lineOfKey.emplace(UpperKeyOf(L, line), 0);
+    }
+    if (Kept)
+        KeepLinesTheFileLacks(L, lines, *Kept, lineOfKey);
     if (named) {
         L.FLangNames->Assign(&names);
         L.FNumOfLanguages = names.Count();
@@ -716,14 +722,14 @@ void TzxCustomLang::TEngine::FinishSingleLoad(TzxCustomLang& L, TStringsType Kin
 
 Integer TzxCustomLang::TEngine::LoadKindFromFileIni(TzxCustomLang& L, TStringsType Kind,
                                                     const std::function<TMemIniFile&()>& FileIni,
-                                                    bool ClearFirst) {
+                                                    bool ClearFirst, const TStrings* Kept) {
     TStrings* list = L.GetPropListByType(Kind);
     if (!list || !L.Owner())
         return -1;
     Integer keyCount = -1;
     try {
         TMemIniFile& ini = FileIni();
-        LoadKindFromIni(L, Kind, ini, ClearFirst);
+        LoadKindFromIni(L, Kind, ini, ClearFirst, Kept);
         keyCount = ini.KeyCount(IniName(Kind));
     } catch (const std::exception&) {
         return -1;
@@ -733,14 +739,20 @@ Integer TzxCustomLang::TEngine::LoadKindFromFileIni(TzxCustomLang& L, TStringsTy
 }
 
 Integer TzxCustomLang::LoadFromStream(TStringsType Kind, TStream& Stream, bool ClearFirst) {
+    return TEngine::LoadKindFromStream(*this, Kind, Stream, ClearFirst, nullptr);
+}
+
+Integer TzxCustomLang::TEngine::LoadKindFromStream(TzxCustomLang& L, TStringsType Kind,
+                                                   TStream& Stream, bool ClearFirst,
+                                                   const TStrings* Kept) {
     std::unique_ptr<TMemIniFile> ini;
-    return TEngine::LoadKindFromFileIni(
-        *this, Kind,
+    return LoadKindFromFileIni(
+        L, Kind,
         [&]() -> TMemIniFile& {
             ini = ReadTranslationFile(Stream);
             return *ini;
         },
-        ClearFirst);
+        ClearFirst, Kept);
 }
 
 // ---------------------------------------------------------------------------
@@ -827,14 +839,17 @@ void TzxCustomLang::LoadExtendedFromStream(TStream& Stream, bool ClearFirst) {
 // Merging
 
 bool TzxCustomLang::MergeFromStream(TStringsType Kind, TStream& Stream) {
-    return TEngine::MergeKind(*this, Kind, [&] { return LoadFromStream(Kind, Stream, true); });
+    return TEngine::MergeKind(*this, Kind, [&](const TStrings& Kept) {
+        return TEngine::LoadKindFromStream(*this, Kind, Stream, true, &Kept);
+    });
 }
 
-// LoadKind fills the list with the file's lines alone, the finishing steps
-// left out, and returns a negative number when it failed; the list then
-// keeps its lines and the merge reports false.
+// LoadKind fills the list with the file's lines followed by those of Kept
+// (the list's old lines) whose keys the file lacks, the finishing steps left
+// out, and returns a negative number when it failed; the list then keeps its
+// lines and the merge reports false.
 bool TzxCustomLang::TEngine::MergeKind(TzxCustomLang& L, TStringsType Kind,
-                                       const std::function<Integer()>& LoadKind) {
+                                       const std::function<Integer(const TStrings& Kept)>& LoadKind) {
     TStrings* list = L.GetPropListByType(Kind);
     if (!list)
         return false;
@@ -844,13 +859,12 @@ bool TzxCustomLang::TEngine::MergeKind(TzxCustomLang& L, TStringsType Kind,
         Integer loaded = -1;
         {
             TSavedValue loadAll(L.FLoadAll, true);
-            loaded = LoadKind();
+            loaded = LoadKind(backup);
         }
         if (loaded < 0) {
             list->Assign(&backup);
             return false;
         }
-        KeepLinesTheFileLacks(L, *list, backup);
     } catch (const std::exception&) {
         list->Assign(&backup);
         return false;
@@ -859,15 +873,24 @@ bool TzxCustomLang::TEngine::MergeKind(TzxCustomLang& L, TStringsType Kind,
     return true;
 }
 
+void TzxCustomLang::TEngine::KeepLinesTheFileLacks(
+    const TzxCustomLang& L, TStrings& List, const TStrings& Kept,
+    std::unordered_map<AnsiString, Integer>& KnownKeys) {
+    KnownKeys.reserve(KnownKeys.size() + static_cast<std::size_t>(Kept.Count()));
+    for (Integer index = 0; index < Kept.Count(); ++index) {
+        AnsiString line = Kept[index];
+        if (KnownKeys.emplace(UpperKeyOf(L, line), List.Count()).second)
+            List.Add(line);
+    }
+}
+
 void TzxCustomLang::TEngine::KeepLinesTheFileLacks(const TzxCustomLang& L, TStrings& List,
-                                                   const TStrings& Backup) {
-    std::unordered_set<AnsiString> known;
-    known.reserve(static_cast<std::size_t>(List.Count() + Backup.Count()));
+                                                   const TStrings& Kept) {
+    std::unordered_map<AnsiString, Integer> knownKeys;
+    knownKeys.reserve(static_cast<std::size_t>(List.Count()));
     for (Integer index = 0; index < List.Count(); ++index)
-        known.insert(UpperKeyOf(L, List[index]));
-    for (Integer index = 0; index < Backup.Count(); ++index)
-        if (known.insert(UpperKeyOf(L, Backup[index])).second)
-            List.Add(Backup[index]);
+        knownKeys.emplace(UpperKeyOf(L, List[index]), index);
+    KeepLinesTheFileLacks(L, List, Kept, knownKeys);
 }
 
 // Every kind the class keeps a list of; the first that fails stops the
