@@ -125,8 +125,26 @@ public:
         Integer FileColumn = 0;
         Integer Language = 0;
     };
+    // A merge's old lines, taken aside whole: the merge keeps those the file
+    // lacks and puts them all back when it fails.
+    struct TOldLine {
+        AnsiString Text;
+        TObject* Object = nullptr;
+    };
+    using TOldLines = std::vector<TOldLine>;
+    // Upper-case keys found by their views too, so that a key made in a
+    // reused buffer is looked up without a copy.
+    struct TKeyHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view Key) const {
+            return std::hash<std::string_view>()(Key);
+        }
+    };
+    using TLineOfKey = std::unordered_map<AnsiString, Integer, TKeyHash, std::equal_to<>>;
     static AnsiString OwnerClassName(const TzxCustomLang& L);
     static AnsiString UpperKeyOf(const TzxCustomLang& L, const AnsiString& Line);
+    // UpperKeyOf into Key, whose buffer serves line after line.
+    static void UpperKeyInto(const TzxCustomLang& L, const AnsiString& Line, AnsiString& Key);
     static void WriteLanguageNames(const TzxCustomLang& L, TTextWrite& Text);
     // Raises unless Delim is one a file can hold and L has an owner to key
     // its entries.
@@ -166,7 +184,7 @@ public:
     // cannot be read. A merge passes its old lines as Kept.
     static Integer LoadKindFromFileIni(TzxCustomLang& L, TStringsType Kind,
                                        const std::function<TMemIniFile&()>& FileIni,
-                                       bool ClearFirst, const TStrings* Kept = nullptr);
+                                       bool ClearFirst, const TOldLines* Kept = nullptr);
     static void LoadAllKindsFromIni(TzxCustomLang& L, TMemIniFile& Ini, bool ClearFirst);
     static bool ReadLanguageNames(const TzxCustomLang& L, TMemIniFile& Ini, TStringList& Names,
                                   TStringList& Fixed);
@@ -175,27 +193,28 @@ public:
                                                  const AnsiString& FileDelim, bool& OwnersLine);
     // Kept's lines whose keys the file lacks follow the file's lines.
     static void LoadKindFromIni(TzxCustomLang& L, TStringsType Kind, TMemIniFile& Ini,
-                                bool ClearFirst, const TStrings* Kept = nullptr);
+                                bool ClearFirst, const TOldLines* Kept = nullptr);
     static void LoadAllKindsFromStream(TzxCustomLang& L, TStream& Stream, bool ClearFirst);
     static std::vector<TExtendedEntry> ExtendedEntries(const TzxCustomLang& L, TMemIniFile& Ini);
     static void LoadExtendedFromIni(TzxCustomLang& L, TMemIniFile& Ini, bool ClearFirst);
     static void FinishSingleLoad(TzxCustomLang& L, TStringsType Kind, TStrings& List);
+    static TOldLines OldLinesOf(const TStrings& List);
+    static void PutBack(TStrings& List, const TOldLines& Old);
     static bool MergeKind(TzxCustomLang& L, TStringsType Kind,
-                          const std::function<Integer(const TStrings& Kept)>& LoadKind);
+                          const std::function<Integer(const TOldLines& Kept)>& LoadKind);
     // LoadFromFile's and LoadFromStream's steps; Kept as LoadKindFromIni's.
     static Integer LoadKindFromFile(TzxCustomLang& L, TStringsType Kind,
                                     const WideString& FileName, bool ClearFirst,
-                                    const TStrings* Kept);
+                                    const TOldLines* Kept);
     static Integer LoadKindFromStream(TzxCustomLang& L, TStringsType Kind, TStream& Stream,
-                                      bool ClearFirst, const TStrings* Kept);
+                                      bool ClearFirst, const TOldLines* Kept);
     // Kept's lines whose upper-case keys are not among KnownKeys are added
     // to List, and their keys to KnownKeys (only its keys are read); without
     // KnownKeys, the keys of List's lines.
     static void KeepLinesTheFileLacks(const TzxCustomLang& L, TStrings& List,
-                                      const TStrings& Kept,
-                                      std::unordered_map<AnsiString, Integer>& KnownKeys);
+                                      const TOldLines& Kept, TLineOfKey& KnownKeys);
     static void KeepLinesTheFileLacks(const TzxCustomLang& L, TStrings& List,
-                                      const TStrings& Kept);
+                                      const TOldLines& Kept);
     static bool MergeAllKinds(TzxCustomLang& L,
                               const std::function<bool(TStringsType)>& MergeOneKind);
     static std::optional<TLanguageColumn>

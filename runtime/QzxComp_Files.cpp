@@ -75,7 +75,7 @@ Integer TzxCustomLang::LoadFromFile(TStringsType Kind, const WideString& FileNam
 // after it has read it.
 Integer TzxCustomLang::TEngine::LoadKindFromFile(TzxCustomLang& L, TStringsType Kind,
                                                  const WideString& FileName, bool ClearFirst,
-                                                 const TStrings* Kept) {
+                                                 const TOldLines* Kept) {
     if (!FileExists(NameOf(FileName)))
         return -1;
     if (IsBinary(FileName)) {
@@ -185,7 +185,7 @@ void TzxCustomLang::SaveExtendedToFile(const WideString& FileName, const WideStr
 bool TzxCustomLang::MergeFromFile(TStringsType Kind, const WideString& FileName) {
     if (!FileExists(NameOf(FileName)))
         return false;
-    return TEngine::MergeKind(*this, Kind, [&](const TStrings& Kept) {
+    return TEngine::MergeKind(*this, Kind, [&](const TEngine::TOldLines& Kept) {
         return TEngine::LoadKindFromFile(*this, Kind, FileName, true, &Kept);
     });
 }

@@ -654,7 +654,22 @@ TzxCustomLang::TEngine::LineOfEntry(const TzxCustomLang& L, TStringsType Kind,
 }
 
 AnsiString TzxCustomLang::TEngine::UpperKeyOf(const TzxCustomLang& L, const AnsiString& Line) {
-    return AnsiUpperCase(Line.substr(0, Line.find(L.Delim())));
+    AnsiString key;
+    UpperKeyInto(L, Line, key);
+    return key;
+}
+
+// An ASCII key, as most are, is upper-cased in place.
+void TzxCustomLang::TEngine::UpperKeyInto(const TzxCustomLang& L, const AnsiString& Line,
+                                          AnsiString& Key) {
+    Key.assign(Line, 0, Line.find(L.Delim()));
+    if (std::any_of(Key.begin(), Key.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; })) {
+        Key = AnsiUpperCase(Key);
+        return;
+    }
+    for (char& c : Key)
+        if (c >= 'a' && c <= 'z')
+            c = static_cast<char>(c - 'a' + 'A');
 }
 
 // The file's lines replace the lines of their keys, so that the file's
@@ -662,7 +677,7 @@ AnsiString TzxCustomLang::TEngine::UpperKeyOf(const TzxCustomLang& L, const Ansi
 // goes first.
 void TzxCustomLang::TEngine::LoadKindFromIni(TzxCustomLang& L, TStringsType Kind,
                                              TMemIniFile& Ini, bool ClearFirst,
-                                             const TStrings* Kept) {
+                                             const TOldLines* Kept) {
     TStrings& lines = *L.GetPropListByType(Kind);
     const AnsiString fileDelim = FileDelimiter(Ini);
     // Everything read from the engine first: the list then changes in place.
@@ -673,7 +688,7 @@ void TzxCustomLang::TEngine::LoadKindFromIni(TzxCustomLang& L, TStringsType Kind
         EntriesOf(Ini, IniName(Kind), L.Owner()->ClassName(), L.Owner()->Name());
     if (ClearFirst)
         lines.Clear();
-    std::unordered_map<AnsiString, Integer> lineOfKey;
+    TLineOfKey lineOfKey;
     for (Integer index = 0; index < lines.Count(); ++index)
         lineOfKey.emplace(UpperKeyOf(L, lines[index]), index);
     std::vector<AnsiString> ownersLines;
@@ -722,7 +737,7 @@ void TzxCustomLang::TEngine::FinishSingleLoad(TzxCustomLang& L, TStringsType Kin
 
 Integer TzxCustomLang::TEngine::LoadKindFromFileIni(TzxCustomLang& L, TStringsType Kind,
                                                     const std::function<TMemIniFile&()>& FileIni,
-                                                    bool ClearFirst, const TStrings* Kept) {
+                                                    bool ClearFirst, const TOldLines* Kept) {
     TStrings* list = L.GetPropListByType(Kind);
     if (!list || !L.Owner())
         return -1;
@@ -744,7 +759,7 @@ Integer TzxCustomLang::LoadFromStream(TStringsType Kind, TStream& Stream, bool C
 
 Integer TzxCustomLang::TEngine::LoadKindFromStream(TzxCustomLang& L, TStringsType Kind,
                                                    TStream& Stream, bool ClearFirst,
-                                                   const TStrings* Kept) {
+                                                   const TOldLines* Kept) {
     std::unique_ptr<TMemIniFile> ini;
     return LoadKindFromFileIni(
         L, Kind,
@@ -838,8 +853,23 @@ void TzxCustomLang::LoadExtendedFromStream(TStream& Stream, bool ClearFirst) {
 // ---------------------------------------------------------------------------
 // Merging
 
+TzxCustomLang::TEngine::TOldLines TzxCustomLang::TEngine::OldLinesOf(const TStrings& List) {
+    TOldLines old;
+    old.reserve(static_cast<std::size_t>(List.Count()));
+    for (Integer index = 0; index < List.Count(); ++index)
+        old.push_back({List.Get(index), List.GetObject(index)});
+    return old;
+}
+
+void TzxCustomLang::TEngine::PutBack(TStrings& List, const TOldLines& Old) {
+    TUpdateScope update(List);
+    List.Clear();
+    for (const TOldLine& line : Old)
+        List.AddObject(line.Text, line.Object);
+}
+
 bool TzxCustomLang::MergeFromStream(TStringsType Kind, TStream& Stream) {
-    return TEngine::MergeKind(*this, Kind, [&](const TStrings& Kept) {
+    return TEngine::MergeKind(*this, Kind, [&](const TEngine::TOldLines& Kept) {
         return TEngine::LoadKindFromStream(*this, Kind, Stream, true, &Kept);
     });
 }
@@ -849,44 +879,43 @@ bool TzxCustomLang::MergeFromStream(TStringsType Kind, TStream& Stream) {
 // out, and returns a negative number when it failed; the list then keeps its
 // lines and the merge reports false.
 bool TzxCustomLang::TEngine::MergeKind(TzxCustomLang& L, TStringsType Kind,
-                                       const std::function<Integer(const TStrings& Kept)>& LoadKind) {
+                                       const std::function<Integer(const TOldLines& Kept)>& LoadKind) {
     TStrings* list = L.GetPropListByType(Kind);
     if (!list)
         return false;
-    TStringList backup;
-    backup.Assign(list);
+    const TOldLines old = OldLinesOf(*list);
     try {
         Integer loaded = -1;
         {
             TSavedValue loadAll(L.FLoadAll, true);
-            loaded = LoadKind(backup);
+            loaded = LoadKind(old);
         }
         if (loaded < 0) {
-            list->Assign(&backup);
+            PutBack(*list, old);
             return false;
         }
     } catch (const std::exception&) {
-        list->Assign(&backup);
+        PutBack(*list, old);
         return false;
     }
     FinishSingleLoad(L, Kind, *list);
     return true;
 }
 
-void TzxCustomLang::TEngine::KeepLinesTheFileLacks(
-    const TzxCustomLang& L, TStrings& List, const TStrings& Kept,
-    std::unordered_map<AnsiString, Integer>& KnownKeys) {
-    KnownKeys.reserve(KnownKeys.size() + static_cast<std::size_t>(Kept.Count()));
-    for (Integer index = 0; index < Kept.Count(); ++index) {
-        AnsiString line = Kept[index];
-        if (KnownKeys.emplace(UpperKeyOf(L, line), List.Count()).second)
-            List.Add(line);
+void TzxCustomLang::TEngine::KeepLinesTheFileLacks(const TzxCustomLang& L, TStrings& List,
+                                                   const TOldLines& Kept, TLineOfKey& KnownKeys) {
+    KnownKeys.reserve(KnownKeys.size() + Kept.size());
+    AnsiString key;
+    for (const TOldLine& line : Kept) {
+        UpperKeyInto(L, line.Text, key);
+        if (!KnownKeys.contains(key))
+            KnownKeys.emplace(key, List.Add(line.Text));
     }
 }
 
 void TzxCustomLang::TEngine::KeepLinesTheFileLacks(const TzxCustomLang& L, TStrings& List,
-                                                   const TStrings& Kept) {
-    std::unordered_map<AnsiString, Integer> knownKeys;
+                                                   const TOldLines& Kept) {
+    TLineOfKey knownKeys;
     knownKeys.reserve(static_cast<std::size_t>(List.Count()));
     for (Integer index = 0; index < List.Count(); ++index)
         knownKeys.emplace(UpperKeyOf(L, List[index]), index);
