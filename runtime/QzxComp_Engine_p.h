@@ -132,19 +132,9 @@ public:
         TObject* Object = nullptr;
     };
     using TOldLines = std::vector<TOldLine>;
-    // Upper-case keys found by their views too, so that a key made in a
-    // reused buffer is looked up without a copy.
-    struct TKeyHash {
-        using is_transparent = void;
-        std::size_t operator()(std::string_view Key) const {
-            return std::hash<std::string_view>()(Key);
-        }
-    };
-    using TLineOfKey = std::unordered_map<AnsiString, Integer, TKeyHash, std::equal_to<>>;
+    // The index of a list's line by its upper-case key.
+    using TLineOfKey = std::unordered_map<AnsiString, Integer>;
     static AnsiString OwnerClassName(const TzxCustomLang& L);
-    static AnsiString UpperKeyOf(const TzxCustomLang& L, const AnsiString& Line);
-    // UpperKeyOf into Key, whose buffer serves line after line.
-    static void UpperKeyInto(const TzxCustomLang& L, const AnsiString& Line, AnsiString& Key);
     static void WriteLanguageNames(const TzxCustomLang& L, TTextWrite& Text);
     // Raises unless Delim is one a file can hold and L has an owner to key
     // its entries.
@@ -227,6 +217,7 @@ public:
     static void CollectText(TzxCustomLang& L, TStrings& List, const AnsiString& Key,
                             const AnsiString& Text);
     static Integer IndexOfKey(const TzxCustomLang& L, const TStrings& List, const AnsiString& Key);
+    // The line's key upper-cased; nothing for a line without a delimiter.
     static std::optional<AnsiString> UpperKeyOfLine(const TzxCustomLang& L, const AnsiString& Line);
     static Integer RestorableLine(const TzxCustomLang& L, const AnsiString& Key,
                                   const AnsiString& Text);

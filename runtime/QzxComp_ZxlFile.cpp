@@ -458,10 +458,11 @@ void TzxCustomLang::TEngine::WriteKind(const TzxCustomLang& L, TStringsType Kind
         const AnsiString line = List.Get(index);
         if (line.empty())
             continue;
-        const auto at = line.find(L.Delim());
-        AnsiString key = line.substr(0, at);
+        // A line without a delimiter is written under its text, with no value.
+        const auto lineKey = TzxTranslationLine::KeyOf(line, L.Delim());
+        AnsiString key = lineKey.value_or(line);
         const std::string_view values =
-            at == AnsiString::npos ? std::string_view() : std::string_view(line).substr(at + 1);
+            lineKey ? std::string_view(line).substr(key.size() + 1) : std::string_view();
         CheckWritableKey(key);
         if (HasIndexMarks(Kind))
             key = IndexMarksOf(key);
@@ -653,25 +654,6 @@ TzxCustomLang::TEngine::LineOfEntry(const TzxCustomLang& L, TStringsType Kind,
     return line;
 }
 
-AnsiString TzxCustomLang::TEngine::UpperKeyOf(const TzxCustomLang& L, const AnsiString& Line) {
-    AnsiString key;
-    UpperKeyInto(L, Line, key);
-    return key;
-}
-
-// An ASCII key, as most are, is upper-cased in place.
-void TzxCustomLang::TEngine::UpperKeyInto(const TzxCustomLang& L, const AnsiString& Line,
-                                          AnsiString& Key) {
-    Key.assign(Line, 0, Line.find(L.Delim()));
-    if (std::any_of(Key.begin(), Key.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; })) {
-        Key = AnsiUpperCase(Key);
-        return;
-    }
-    for (char& c : Key)
-        if (c >= 'a' && c <= 'z')
-            c = static_cast<char>(c - 'a' + 'A');
-}
-
 // The file's lines replace the lines of their keys, so that the file's
 // values are the ones found; new lines are appended, a new owner's line
 // goes first.
@@ -690,14 +672,16 @@ void TzxCustomLang::TEngine::LoadKindFromIni(TzxCustomLang& L, TStringsType Kind
         lines.Clear();
     TLineOfKey lineOfKey;
     for (Integer index = 0; index < lines.Count(); ++index)
-        lineOfKey.emplace(UpperKeyOf(L, lines[index]), index);
+        if (auto key = UpperKeyOfLine(L, lines[index]))
+            lineOfKey.emplace(std::move(*key), index);
     std::vector<AnsiString> ownersLines;
     for (const TIniEntryRef& entry : entries) {
         bool ownersLine = false;
         auto line = LineOfEntry(L, Kind, *entry.Key, *entry.Value, fileDelim, ownersLine);
         if (!line)
             continue;
-        AnsiString upperKey = UpperKeyOf(L, *line);
+        // An entry's line always holds the delimiter.
+        AnsiString upperKey = *UpperKeyOfLine(L, *line);
         const auto known = lineOfKey.find(upperKey);
         if (known != lineOfKey.end())
             lines.Put(known->second, *line);
@@ -709,7 +693,7 @@ void TzxCustomLang::TEngine::LoadKindFromIni(TzxCustomLang& L, TStringsType Kind
     for (const AnsiString& line : ownersLines) {
         lines.Insert(0, line);
         if (Kept)
-            lineOfKey.emplace(UpperKeyOf(L, line), 0);
+            lineOfKey.emplace(*UpperKeyOfLine(L, line), 0);
     }
     if (Kept)
         KeepLinesTheFileLacks(L, lines, *Kept, lineOfKey);
@@ -905,11 +889,12 @@ bool TzxCustomLang::TEngine::MergeKind(TzxCustomLang& L, TStringsType Kind,
 void TzxCustomLang::TEngine::KeepLinesTheFileLacks(const TzxCustomLang& L, TStrings& List,
                                                    const TOldLines& Kept, TLineOfKey& KnownKeys) {
     KnownKeys.reserve(KnownKeys.size() + Kept.size());
-    AnsiString key;
     for (const TOldLine& line : Kept) {
-        UpperKeyInto(L, line.Text, key);
-        if (!KnownKeys.contains(key))
-            KnownKeys.emplace(key, List.Add(line.Text));
+        auto key = UpperKeyOfLine(L, line.Text);
+        if (!key)
+            List.Add(line.Text);
+        else if (!KnownKeys.contains(*key))
+            KnownKeys.emplace(std::move(*key), List.Add(line.Text));
     }
 }
 
@@ -918,7 +903,8 @@ void TzxCustomLang::TEngine::KeepLinesTheFileLacks(const TzxCustomLang& L, TStri
     TLineOfKey knownKeys;
     knownKeys.reserve(static_cast<std::size_t>(List.Count()));
     for (Integer index = 0; index < List.Count(); ++index)
-        knownKeys.emplace(UpperKeyOf(L, List[index]), index);
+        if (auto key = UpperKeyOfLine(L, List[index]))
+            knownKeys.emplace(std::move(*key), index);
     KeepLinesTheFileLacks(L, List, Kept, knownKeys);
 }
 
@@ -1013,7 +999,8 @@ void TzxCustomLang::LoadLanguageByProp(TStringsType Kind, const WideString& File
     const AnsiString prefix = Owner()->ClassName() + ".";
     std::unordered_set<AnsiString> knownKeys;
     for (Integer index = 0; index < list->Count(); ++index)
-        knownKeys.insert(TEngine::UpperKeyOf(*this, list->Get(index)));
+        if (auto key = TEngine::UpperKeyOfLine(*this, list->Get(index)))
+            knownKeys.insert(std::move(*key));
     TStringList keys;
     column->Ini->ReadSectionValues(IniName(Kind), keys);
     for (Integer index = 0; index < keys.Count(); ++index) {
