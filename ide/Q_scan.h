@@ -101,6 +101,7 @@ private:
     // Every row identifier checked before the unit is rewritten; whether
     // the dialog may close.
     bool IdentifiersAccepted();
+    void ShareGridWidth();
     void ClearMarks();
     void ReadGridCols();
     void WriteGridCols();

@@ -11,6 +11,7 @@
 #include "TestSupport.h"
 
 #include <QtCore/QTimer>
+#include <QtGui/QFontMetrics>
 #include <QtGui/QImage>
 #include <QtGui/QKeyEvent>
 #include <QtGui/QPainter>
@@ -502,6 +503,31 @@ TEST_F(MirrorTest, TheQtServiceAsksForInput) {
     AnsiString value = "old";
     EXPECT_TRUE(InputQuery("Rename", "New name:", value));
     EXPECT_EQ(value, "new");
+}
+
+// The title bar shows the whole title: the boxes are not only as wide as
+// their short texts.
+TEST_F(MirrorTest, MessageAndInputBoxesAreWideEnoughForTheirTitles) {
+    TQtDialogService qt;
+    TDialogServiceGuard useQt(qt);
+    const QString title = Q("Input new value for ExtendedTranslationsproperty");
+    const int titleWidth = QFontMetrics(QApplication::font()).horizontalAdvance(title);
+    int boxWidth = 0;
+    WhenModal<QMessageBox>([&](QMessageBox* Box) {
+        boxWidth = Box->width();
+        Box->reject();
+    });
+    qt.MessageBox(MessageDlgRequest(title.toStdString(), "Saved.", mtCustom, {mbOk}));
+    EXPECT_GT(boxWidth, titleWidth + 100);
+
+    int dialogWidth = 0;
+    WhenModal<QInputDialog>([&](QInputDialog* Dialog) {
+        dialogWidth = Dialog->width();
+        Dialog->reject();
+    });
+    AnsiString value = "1";
+    EXPECT_FALSE(InputQuery(title.toStdString(), "Value:", value));
+    EXPECT_GT(dialogWidth, titleWidth + 100);
 }
 
 TEST_F(MirrorTest, TheQtServiceRunsModalFormsInALocalLoop) {
