@@ -251,7 +251,7 @@ void TfrmFound::FormCreate(TObject*) {
 // Until the user has sized them, the columns share the grid's width; the
 // replacement, the longest text, takes the largest part.
 void TfrmFound::ShareGridWidth() {
-    constexpr Integer Shares[] = {15, 25, 35, 25};
+    constexpr Integer Shares[] = {12, 20, 48, 20};
     // Room for the vertical scroll bar a long list shows.
     constexpr Integer ScrollBarRoom = 24;
     const Integer count = sgStrings->ColCount();

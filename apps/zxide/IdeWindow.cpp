@@ -76,8 +76,8 @@ constexpr int FormRole = Qt::UserRole + 1;
 // Where the main window was left, in zxide.ini beside the program.
 AnsiString PlacementFile() { return ChangeFileExt(Application->ExeName(), ".ini"); }
 
-// The window's outer bounds (menu bar included, the window manager's frame
-// not); Maximized keeps the bounds it goes back to.
+// Where the window manager's frame begins and how large the window is
+// inside it (menu bar included); Maximized keeps the bounds it goes back to.
 struct TPlacement {
     QRect Bounds;
     bool Maximized = false;
@@ -100,7 +100,9 @@ QRect FitOnScreen(QRect Bounds, const QRect& Available) {
 TPlacement ReadPlacement(const QRect& Available) {
     constexpr int Margin = 40;
     TPlacement placement;
-    placement.Bounds = QRect(Available.left() + Margin, Available.top() + Margin / 2, 1280, 860);
+    placement.Bounds = QRect(Available.left() + Margin, Available.top() + Margin / 2,
+                             std::min(1280, Available.width() - 2 * Margin),
+                             std::min(860, Available.height() - FrameRoom - Margin));
     TStringList values;
     try {
         if (FileExists(PlacementFile()))
@@ -204,7 +206,10 @@ void TIdeWindow::PlaceWindow() {
 void TIdeWindow::SavePlacement() {
     QWidget* window = FMainForm->Handle();
     const bool maximized = window->isMaximized();
-    const QRect bounds = maximized ? window->normalGeometry() : window->geometry();
+    // Moving a window places its frame; its geometry leaves the frame out.
+    const QPoint frame = window->geometry().topLeft() - window->pos();
+    QRect bounds = maximized ? window->normalGeometry() : window->geometry();
+    bounds.moveTopLeft(bounds.topLeft() - frame);
     TStringList values;
     values.Add("Left=" + IntToStr(bounds.left()));
     values.Add("Top=" + IntToStr(bounds.top()));
