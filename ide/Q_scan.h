@@ -103,8 +103,6 @@ private:
     bool IdentifiersAccepted();
     void ShareGridWidth();
     void ClearMarks();
-    void ReadGridCols();
-    void WriteGridCols();
     // The restored row's place among the found rows by source position.
     Integer RestorePlace(const AnsiString& Position) const;
 

@@ -1,9 +1,10 @@
 // The binary translation file: TZXBFileManager reads and writes a header,
 // a directory of owner class names and one component record per form.
 #include "runtime/QzxComp.h"
-#include "runtime/QzxComp_TranslationFile.h"
+#include "runtime/QzxComp_TranslationFile_p.h"
 
 #include "rtl/Filer.h"
+#include "rtl/Scopes.h"
 
 #include <algorithm>
 #include <limits>
@@ -121,17 +122,10 @@ namespace {
 // The component record of Lang; its dispatcher link is never stored, and
 // neither are components it may own, which a reader would refuse.
 void WriteRecord(TStream& Stream, TzxCustomLang* Lang, TzxLangDispatcher*& DispatcherField) {
-    TzxLangDispatcher* dispatcher = DispatcherField;
-    DispatcherField = nullptr;
-    try {
-        TWriter writer(Stream);
-        writer.SetIgnoreChildren(true);
-        writer.WriteRootComponent(Lang);
-    } catch (...) {
-        DispatcherField = dispatcher;
-        throw;
-    }
-    DispatcherField = dispatcher;
+    TSavedValue<TzxLangDispatcher*> unlinked(DispatcherField, nullptr);
+    TWriter writer(Stream);
+    writer.SetIgnoreChildren(true);
+    writer.WriteRootComponent(Lang);
 }
 
 // Reads a record into Instance, or into a new component of the record's
@@ -500,39 +494,32 @@ void TZXBFileManager::CopyInto(TzxCustomLang* Lang, TzxCustomLang* Source,
         throw EReadError(Format("The entry of %s has %d languages; language %d is active",
                                 {OwnerName, Source->LangNames()->Count(),
                                  Lang->ActiveLanguage()}));
-    const bool wasLoadingCopy = Lang->FLoadingCopy;
-    Lang->FLoadingCopy = true;
-    try {
-        const AnsiString formLine = OwnerName + AnsiString(1, Lang->Delim());
-        for (Integer kind = stCaptions; kind < StringsTypeCount; ++kind) {
-            TStrings* own = Lang->GetPropListByType(static_cast<TStringsType>(kind));
-            TStrings* read = Source->GetPropListByType(static_cast<TStringsType>(kind));
-            if (!own || !read)
-                continue;
-            own->Assign(read);
-            if (std::find(FormLineFirstKinds.begin(), FormLineFirstKinds.end(), kind) ==
-                FormLineFirstKinds.end())
-                continue;
-            for (Integer index = 1; index < own->Count(); ++index)
-                if (own->Get(index).starts_with(formLine)) {
-                    own->Move(index, 0);
-                    break;
-                }
-        }
-        Lang->SetLangNames(Source->LangNames());
-        Lang->ExtendedTranslations()->Clear();
-        TzxExtendedItems* items = Source->ExtendedTranslations();
-        for (Integer index = 0; index < items->Count(); ++index) {
-            TzxExtendedItem* item = Lang->ExtendedTranslations()->Add();
-            item->SetIdentifier(items->Items(index)->GetIdentifier());
-            item->SetPropertyType(items->Items(index)->PropertyType());
-            item->SetValues(items->Items(index)->Values());
-        }
-    } catch (...) {
-        Lang->FLoadingCopy = wasLoadingCopy;
-        throw;
+    TSavedValue loadingCopy(Lang->FLoadingCopy, true);
+    const AnsiString formLine = OwnerName + AnsiString(1, Lang->Delim());
+    for (Integer kind = stCaptions; kind < StringsTypeCount; ++kind) {
+        TStrings* own = Lang->GetPropListByType(static_cast<TStringsType>(kind));
+        TStrings* read = Source->GetPropListByType(static_cast<TStringsType>(kind));
+        if (!own || !read)
+            continue;
+        own->Assign(read);
+        if (std::find(FormLineFirstKinds.begin(), FormLineFirstKinds.end(), kind) ==
+            FormLineFirstKinds.end())
+            continue;
+        for (Integer index = 1; index < own->Count(); ++index)
+            if (own->Get(index).starts_with(formLine)) {
+                own->Move(index, 0);
+                break;
+            }
     }
-    Lang->FLoadingCopy = wasLoadingCopy;
+    Lang->SetLangNames(Source->LangNames());
+    Lang->ExtendedTranslations()->Clear();
+    TzxExtendedItems* items = Source->ExtendedTranslations();
+    for (Integer index = 0; index < items->Count(); ++index) {
+        TzxExtendedItem* item = Lang->ExtendedTranslations()->Add();
+        item->SetIdentifier(items->Items(index)->GetIdentifier());
+        item->SetPropertyType(items->Items(index)->PropertyType());
+        item->SetValues(items->Items(index)->Values());
+    }
 }
 
 bool TZXBFileManager::LoadPropFromFile(TStringsType Kind, const AnsiString& FileName,

@@ -1,10 +1,11 @@
 #include "clx/Forms.h"
-#include "clx/QtSupport.h"
+#include "clx/QtSupport_p.h"
 
 #include "clx/ActnList.h"
 #include "clx/ComCtrls.h"
 #include "clx/Dialogs.h"
 #include "clx/Menus.h"
+#include "rtl/Scopes.h"
 
 #include <QtCore/QAbstractEventDispatcher>
 #include <QtCore/QTimer>
@@ -425,14 +426,8 @@ void TCustomForm::ShowWithoutActivation() {
         HandleNeeded();
         WidgetAs<QWidget>()->setAttribute(Qt::WA_ShowWithoutActivating);
     }
-    FShowingInactive = true;
-    try {
-        SetVisible(true);
-    } catch (...) {
-        FShowingInactive = false;
-        throw;
-    }
-    FShowingInactive = false;
+    TSavedValue showingInactive(FShowingInactive, true);
+    SetVisible(true);
 }
 
 void TCustomForm::DoShow() {
@@ -561,14 +556,10 @@ void TCustomForm::BeginModal() {
     FFormState.Include(fsModal);
     FModalResult = mrNone;
     Application->ModalStarted();
-    try {
-        if (WidgetsAvailable() && !Parent())
-            Handle()->setWindowModality(Qt::ApplicationModal);
-        Show();
-    } catch (...) {
-        EndModal();
-        throw;
-    }
+    TRollback endModal([this] { EndModal(); });
+    if (WidgetsAvailable() && !Parent())
+        Handle()->setWindowModality(Qt::ApplicationModal);
+    Show();
 }
 
 bool TCustomForm::CloseModal() {

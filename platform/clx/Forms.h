@@ -408,6 +408,19 @@ struct TScreenAccess {
 inline constexpr TApplicationAccess Application{};
 inline constexpr TScreenAccess Screen{};
 
+// Shows Cursor over the whole application for the length of the scope (an
+// hourglass while busy), then the cursor shown before.
+class TCursorScope {
+public:
+    explicit TCursorScope(TCursor Cursor) : FSaved(Screen->Cursor()) { Screen->SetCursor(Cursor); }
+    ~TCursorScope() { Screen->SetCursor(FSaved); }
+    TCursorScope(const TCursorScope&) = delete;
+    TCursorScope& operator=(const TCursorScope&) = delete;
+
+private:
+    TCursor FSaved;
+};
+
 // Frees what the application owns and the QApplication Initialize made;
 // the application can be started again afterwards.
 void DoneApplication();

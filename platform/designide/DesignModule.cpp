@@ -6,6 +6,7 @@
 #include "clx/Controls.h"
 #include "clx/Dialogs.h"
 #include "rtl/FormText.h"
+#include "rtl/Scopes.h"
 
 #include <algorithm>
 #include <fstream>
@@ -598,16 +599,14 @@ TComponent* TDesignModule::CreateComponent(TClass ComponentClass, TComponent* Pa
         throw EComponentError("The module has no form to put a component on");
     const AnsiString name = UniqueComponentName(ComponentClass);
     TComponent* component = ::CreateComponent(ComponentClass, FRoot);
-    try {
+    {
+        TRollback deleteComponent([component] { delete component; });
         component->SetName(name);
         if (component->HasParent())
             component->SetParentComponent(Parent ? Parent : FRoot);
         if (auto* control = dynamic_cast<TControl*>(component))
             control->SetBounds(Left, Top, Width > 0 ? Width : control->Width(),
                                Height > 0 ? Height : control->Height());
-    } catch (...) {
-        delete component;
-        throw;
     }
     const AnsiString className = FormClassName();
     const AnsiString unitName = ClassUnitName(ComponentClass);

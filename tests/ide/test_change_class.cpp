@@ -5,7 +5,7 @@
 #include "ExpertTestSupport.h"
 
 #include "designide/DesignIntf.h"
-#include "editor/FormData.h"
+#include "clx/FormData.h"
 #include "editor/QzxLangRT.h"
 #include "ide/QzxLangForm.h"
 #include "runtime/QzxComp.h"

@@ -5,7 +5,7 @@
 #include "ExpertTestSupport.h"
 
 #include "clx/Grids.h"
-#include "editor/FormData.h"
+#include "clx/FormData.h"
 #include "clx/Keys.h"
 #include "editor/QzxTransEditor.h"
 #include "ide/Q_langconfig.h"

@@ -6,7 +6,7 @@
 
 #include "clx/ActnList.h"
 #include "clx/Buttons.h"
-#include "editor/FormData.h"
+#include "clx/FormData.h"
 #include "editor/QExcludedEditor.h"
 #include "editor/Qdntcedit.h"
 #include "editor/QzxTransEditor.h"

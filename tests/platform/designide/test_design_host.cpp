@@ -533,3 +533,18 @@ TEST_F(THostTest, AWindowAroundTheHostHearsItAndMayGiveChangesUp) {
     Host.OnMessage = nullptr;
     Host.OnShowFile = nullptr;
 }
+
+TEST_F(THostTest, AFormThatFailsAfterItsFirstComponentIsRefusedWithItsError) {
+    // The reader frees the label it made when the value after it fails.
+    WriteFile(File("Orders.xfm"), "object OrdersForm: TOrdersForm\n"
+                                  "  object CustomerLabel: TLabel\n"
+                                  "    Left = 'twelve'\n"
+                                  "  end\n"
+                                  "end\n");
+    const std::string unit = ReadFile(File("Orders.pas"));
+    Dialogs.Answer(mrOk);
+    EXPECT_FALSE(Host.OpenFile(File("Orders.pas")));
+    EXPECT_NE(Dialogs.LastRequest().Text.find("Orders.xfm"), std::string::npos);
+    EXPECT_FALSE(Host.IsFileOpen(File("Orders.pas")));
+    EXPECT_EQ(ReadFile(File("Orders.pas")), unit);
+}
