@@ -184,6 +184,8 @@ walk_zxide() {
   rm -rf "$work/zxide" "$work/project" && mkdir -p "$work/zxide"
   cp "$build"/apps/zxide/zxide "$build"/apps/zxide/bplTZxLang_*.so "$work/zxide/"
   cp -r apps/zxide/examples "$work/project"
+  # A call whose identifier no component has, for the bad-ID check to find.
+  sed -i 's/^  Application.Run;/  ShowMessage(GetText('"'"'SMissing'"'"'));\n&/' "$work/project/Example.dpr"
   "$work/zxide/zxide" "$work/project/Example.dpr" >"$work/zxide.log" 2>&1 &
   local program=$!
   started+=("$program")
@@ -196,9 +198,18 @@ walk_zxide() {
   local expert
   expert=$(window_titled '^TzxLang Expert') || return 0
   shot zxide-expert "the expert's window: the forms' names whole in the first column"
-  keys alt+t Down Return
+  keys alt+t Return
   shot zxide-bad-ids-units "Tools > Check bad string IDs in unit: every unit of the project listed"
-  keys Escape
+  xdotool type --delay 60 "Example"
+  keys Return
+  if window_titled '^Bad string IDs$' >/dev/null; then
+    shot zxide-bad-ids "the Bad string IDs window lists SMissing of Example.dpr"
+    keys Down Return
+    shot zxide-view-source "View Source: zxide's edit window in front, the cursor on the ShowMessage line"
+  else
+    shot zxide-bad-ids-none "no Bad string IDs window: the message shown instead"
+    keys Return
+  fi
   xdotool windowactivate --sync "$expert" 2>/dev/null || true
   keys Home ctrl+t
   shot zxide-translate "Translate on the first form: the Translation Editor"
