@@ -12,12 +12,6 @@ const char* const ListIndexOutOfBonds = "List index is out of bonds!";
 const char* const InvalidStringID = "\"%s\" is not a valid string identifier!";
 const char* const InvalidStringText = "The text of string identifier \"%s\" holds the delimiter!";
 
-// The text before the first Delim; empty when the line has none.
-AnsiString KeyOfLine(const AnsiString& Line, char Delim) {
-    const auto at = Line.find(Delim);
-    return at == AnsiString::npos ? AnsiString() : Line.substr(0, at);
-}
-
 // An identifier becomes the key of a translation line and of a text-file
 // entry: it may hold neither the line's delimiter nor what would split the
 // entry ("=", a line break).
@@ -68,13 +62,25 @@ TMemIniFile& TextOf(const std::shared_ptr<TzxTranslationFile>& File) {
 
 Integer TzxCustomLang::LoadFromFile(TStringsType Kind, const WideString& FileName,
                                     bool ClearFirst) {
+    return TEngine::LoadKindFromFile(*this, Kind, FileName, ClearFirst, nullptr);
+}
+
+// The binary file's entry holds the kind whole: a merge keeps Kept's lines
+// after it has read it.
+Integer TzxCustomLang::TEngine::LoadKindFromFile(TzxCustomLang& L, TStringsType Kind,
+                                                 const WideString& FileName, bool ClearFirst,
+                                                 const TOldLines* Kept) {
     if (!FileExists(NameOf(FileName)))
         return -1;
-    if (IsBinary(FileName))
-        return TEngine::LoadKindFromBinaryFile(*this, Kind, FileName);
+    if (IsBinary(FileName)) {
+        const Integer loaded = LoadKindFromBinaryFile(L, Kind, FileName);
+        if (loaded >= 0 && Kept)
+            KeepLinesTheFileLacks(L, *L.GetPropListByType(Kind), *Kept);
+        return loaded;
+    }
     const auto file = TzxTranslationFile::ToRead(NameOf(FileName));
-    return TEngine::LoadKindFromFileIni(
-        *this, Kind, [&]() -> TMemIniFile& { return TextOf(file); }, ClearFirst);
+    return LoadKindFromFileIni(
+        L, Kind, [&]() -> TMemIniFile& { return TextOf(file); }, ClearFirst, Kept);
 }
 
 // The number of lines the file's entry gave, 0 without an entry for this
@@ -173,7 +179,9 @@ void TzxCustomLang::SaveExtendedToFile(const WideString& FileName, const WideStr
 bool TzxCustomLang::MergeFromFile(TStringsType Kind, const WideString& FileName) {
     if (!FileExists(NameOf(FileName)))
         return false;
-    return TEngine::MergeKind(*this, Kind, [&] { return LoadFromFile(Kind, FileName, true); });
+    return TEngine::MergeKind(*this, Kind, [&](const TEngine::TOldLines& Kept) {
+        return TEngine::LoadKindFromFile(*this, Kind, FileName, true, &Kept);
+    });
 }
 
 bool TzxCustomLang::MergeAllFromFileDNC(const WideString& FileName) {
@@ -325,13 +333,15 @@ bool TzxCustomLang::DeleteString(const WideString& ID) {
 WideString TzxCustomLang::GetStringID(Integer Index) const {
     if (Index < 0 || Index > FStrings->Count() - 1)
         throw EListError(ListIndexOutOfBonds);
-    return UTF8Decode(KeyOfLine(FStrings->Get(Index), Delim()));
+    return UTF8Decode(TzxTranslationLine::KeyOf(FStrings->Get(Index), Delim()).value_or(""));
 }
 
 Integer TzxCustomLang::GetIDIndex(const WideString& ID) const {
     const AnsiString id = UTF8Encode(ID);
-    for (Integer index = 0; index < FStrings->Count(); ++index)
-        if (AnsiCompareText(KeyOfLine(FStrings->Get(index), Delim()), id) == 0)
+    for (Integer index = 0; index < FStrings->Count(); ++index) {
+        const auto key = TzxTranslationLine::KeyOf(FStrings->Get(index), Delim());
+        if (key && AnsiCompareText(*key, id) == 0)
             return index;
+    }
     return -1;
 }

@@ -458,10 +458,11 @@ void TzxCustomLang::TEngine::WriteKind(const TzxCustomLang& L, TStringsType Kind
         const AnsiString line = List.Get(index);
         if (line.empty())
             continue;
-        const auto at = line.find(L.Delim());
-        AnsiString key = line.substr(0, at);
+        // A line without a delimiter is written under its text, with no value.
+        const auto lineKey = TzxTranslationLine::KeyOf(line, L.Delim());
+        AnsiString key = lineKey.value_or(line);
         const std::string_view values =
-            at == AnsiString::npos ? std::string_view() : std::string_view(line).substr(at + 1);
+            lineKey ? std::string_view(line).substr(key.size() + 1) : std::string_view();
         CheckWritableKey(key);
         if (HasIndexMarks(Kind))
             key = IndexMarksOf(key);
@@ -653,15 +654,12 @@ TzxCustomLang::TEngine::LineOfEntry(const TzxCustomLang& L, TStringsType Kind,
     return line;
 }
 
-AnsiString TzxCustomLang::TEngine::UpperKeyOf(const TzxCustomLang& L, const AnsiString& Line) {
-    return AnsiUpperCase(Line.substr(0, Line.find(L.Delim())));
-}
-
 // The file's lines replace the lines of their keys, so that the file's
 // values are the ones found; new lines are appended, a new owner's line
 // goes first.
 void TzxCustomLang::TEngine::LoadKindFromIni(TzxCustomLang& L, TStringsType Kind,
-                                                TMemIniFile& Ini, bool ClearFirst) {
+                                             TMemIniFile& Ini, bool ClearFirst,
+                                             const TOldLines* Kept) {
     TStrings& lines = *L.GetPropListByType(Kind);
     const AnsiString fileDelim = FileDelimiter(Ini);
     // Everything read from the engine first: the list then changes in place.
@@ -672,16 +670,18 @@ void TzxCustomLang::TEngine::LoadKindFromIni(TzxCustomLang& L, TStringsType Kind
         EntriesOf(Ini, IniName(Kind), L.Owner()->ClassName(), L.Owner()->Name());
     if (ClearFirst)
         lines.Clear();
-    std::unordered_map<AnsiString, Integer> lineOfKey;
+    TLineOfKey lineOfKey;
     for (Integer index = 0; index < lines.Count(); ++index)
-        lineOfKey.emplace(UpperKeyOf(L, lines[index]), index);
+        if (auto key = UpperKeyOfLine(L, lines[index]))
+            lineOfKey.emplace(std::move(*key), index);
     std::vector<AnsiString> ownersLines;
     for (const TIniEntryRef& entry : entries) {
         bool ownersLine = false;
         auto line = LineOfEntry(L, Kind, *entry.Key, *entry.Value, fileDelim, ownersLine);
         if (!line)
             continue;
-        AnsiString upperKey = UpperKeyOf(L, *line);
+        // An entry's line always holds the delimiter.
+        AnsiString upperKey = *UpperKeyOfLine(L, *line);
         const auto known = lineOfKey.find(upperKey);
         if (known != lineOfKey.end())
             lines.Put(known->second, *line);
@@ -690,8 +690,13 @@ void TzxCustomLang::TEngine::LoadKindFromIni(TzxCustomLang& L, TStringsType Kind
         else
             lineOfKey.emplace(std::move(upperKey), lines.Add(*line));
     }
-    for (const AnsiString& line : ownersLines)
+    for (const AnsiString& line : ownersLines) {
         lines.Insert(0, line);
+        if (Kept)
+            lineOfKey.emplace(*UpperKeyOfLine(L, line), 0);
+    }
+    if (Kept)
+        KeepLinesTheFileLacks(L, lines, *Kept, lineOfKey);
     if (named) {
         L.FLangNames->Assign(&names);
         L.FNumOfLanguages = names.Count();
@@ -716,14 +721,14 @@ void TzxCustomLang::TEngine::FinishSingleLoad(TzxCustomLang& L, TStringsType Kin
 
 Integer TzxCustomLang::TEngine::LoadKindFromFileIni(TzxCustomLang& L, TStringsType Kind,
                                                     const std::function<TMemIniFile&()>& FileIni,
-                                                    bool ClearFirst) {
+                                                    bool ClearFirst, const TOldLines* Kept) {
     TStrings* list = L.GetPropListByType(Kind);
     if (!list || !L.Owner())
         return -1;
     Integer keyCount = -1;
     try {
         TMemIniFile& ini = FileIni();
-        LoadKindFromIni(L, Kind, ini, ClearFirst);
+        LoadKindFromIni(L, Kind, ini, ClearFirst, Kept);
         keyCount = ini.KeyCount(IniName(Kind));
     } catch (const std::exception&) {
         return -1;
@@ -733,14 +738,20 @@ Integer TzxCustomLang::TEngine::LoadKindFromFileIni(TzxCustomLang& L, TStringsTy
 }
 
 Integer TzxCustomLang::LoadFromStream(TStringsType Kind, TStream& Stream, bool ClearFirst) {
+    return TEngine::LoadKindFromStream(*this, Kind, Stream, ClearFirst, nullptr);
+}
+
+Integer TzxCustomLang::TEngine::LoadKindFromStream(TzxCustomLang& L, TStringsType Kind,
+                                                   TStream& Stream, bool ClearFirst,
+                                                   const TOldLines* Kept) {
     std::unique_ptr<TMemIniFile> ini;
-    return TEngine::LoadKindFromFileIni(
-        *this, Kind,
+    return LoadKindFromFileIni(
+        L, Kind,
         [&]() -> TMemIniFile& {
             ini = ReadTranslationFile(Stream);
             return *ini;
         },
-        ClearFirst);
+        ClearFirst, Kept);
 }
 
 // ---------------------------------------------------------------------------
@@ -826,33 +837,49 @@ void TzxCustomLang::LoadExtendedFromStream(TStream& Stream, bool ClearFirst) {
 // ---------------------------------------------------------------------------
 // Merging
 
-bool TzxCustomLang::MergeFromStream(TStringsType Kind, TStream& Stream) {
-    return TEngine::MergeKind(*this, Kind, [&] { return LoadFromStream(Kind, Stream, true); });
+TzxCustomLang::TEngine::TOldLines TzxCustomLang::TEngine::OldLinesOf(const TStrings& List) {
+    TOldLines old;
+    old.reserve(static_cast<std::size_t>(List.Count()));
+    for (Integer index = 0; index < List.Count(); ++index)
+        old.push_back({List.Get(index), List.GetObject(index)});
+    return old;
 }
 
-// LoadKind fills the list with the file's lines alone, the finishing steps
-// left out, and returns a negative number when it failed; the list then
-// keeps its lines and the merge reports false.
+void TzxCustomLang::TEngine::PutBack(TStrings& List, const TOldLines& Old) {
+    TUpdateScope update(List);
+    List.Clear();
+    for (const TOldLine& line : Old)
+        List.AddObject(line.Text, line.Object);
+}
+
+bool TzxCustomLang::MergeFromStream(TStringsType Kind, TStream& Stream) {
+    return TEngine::MergeKind(*this, Kind, [&](const TEngine::TOldLines& Kept) {
+        return TEngine::LoadKindFromStream(*this, Kind, Stream, true, &Kept);
+    });
+}
+
+// LoadKind fills the list with the file's lines followed by those of Kept
+// (the list's old lines) whose keys the file lacks, the finishing steps left
+// out, and returns a negative number when it failed; the list then keeps its
+// lines and the merge reports false.
 bool TzxCustomLang::TEngine::MergeKind(TzxCustomLang& L, TStringsType Kind,
-                                       const std::function<Integer()>& LoadKind) {
+                                       const std::function<Integer(const TOldLines& Kept)>& LoadKind) {
     TStrings* list = L.GetPropListByType(Kind);
     if (!list)
         return false;
-    TStringList backup;
-    backup.Assign(list);
+    const TOldLines old = OldLinesOf(*list);
     try {
         Integer loaded = -1;
         {
             TSavedValue loadAll(L.FLoadAll, true);
-            loaded = LoadKind();
+            loaded = LoadKind(old);
         }
         if (loaded < 0) {
-            list->Assign(&backup);
+            PutBack(*list, old);
             return false;
         }
-        KeepLinesTheFileLacks(L, *list, backup);
     } catch (const std::exception&) {
-        list->Assign(&backup);
+        PutBack(*list, old);
         return false;
     }
     FinishSingleLoad(L, Kind, *list);
@@ -860,14 +887,25 @@ bool TzxCustomLang::TEngine::MergeKind(TzxCustomLang& L, TStringsType Kind,
 }
 
 void TzxCustomLang::TEngine::KeepLinesTheFileLacks(const TzxCustomLang& L, TStrings& List,
-                                                   const TStrings& Backup) {
-    std::unordered_set<AnsiString> known;
-    known.reserve(static_cast<std::size_t>(List.Count() + Backup.Count()));
+                                                   const TOldLines& Kept, TLineOfKey& KnownKeys) {
+    KnownKeys.reserve(KnownKeys.size() + Kept.size());
+    for (const TOldLine& line : Kept) {
+        auto key = UpperKeyOfLine(L, line.Text);
+        if (!key)
+            List.Add(line.Text);
+        else if (!KnownKeys.contains(*key))
+            KnownKeys.emplace(std::move(*key), List.Add(line.Text));
+    }
+}
+
+void TzxCustomLang::TEngine::KeepLinesTheFileLacks(const TzxCustomLang& L, TStrings& List,
+                                                   const TOldLines& Kept) {
+    TLineOfKey knownKeys;
+    knownKeys.reserve(static_cast<std::size_t>(List.Count()));
     for (Integer index = 0; index < List.Count(); ++index)
-        known.insert(UpperKeyOf(L, List[index]));
-    for (Integer index = 0; index < Backup.Count(); ++index)
-        if (known.insert(UpperKeyOf(L, Backup[index])).second)
-            List.Add(Backup[index]);
+        if (auto key = UpperKeyOfLine(L, List[index]))
+            knownKeys.emplace(std::move(*key), index);
+    KeepLinesTheFileLacks(L, List, Kept, knownKeys);
 }
 
 // Every kind the class keeps a list of; the first that fails stops the
@@ -961,7 +999,8 @@ void TzxCustomLang::LoadLanguageByProp(TStringsType Kind, const WideString& File
     const AnsiString prefix = Owner()->ClassName() + ".";
     std::unordered_set<AnsiString> knownKeys;
     for (Integer index = 0; index < list->Count(); ++index)
-        knownKeys.insert(TEngine::UpperKeyOf(*this, list->Get(index)));
+        if (auto key = TEngine::UpperKeyOfLine(*this, list->Get(index)))
+            knownKeys.insert(std::move(*key));
     TStringList keys;
     column->Ini->ReadSectionValues(IniName(Kind), keys);
     for (Integer index = 0; index < keys.Count(); ++index) {
