@@ -59,7 +59,7 @@ struct TGridAxis {
 
     Integer Size(Integer Index) const {
         return Index < static_cast<Integer>(Sizes.size()) && Sizes[Index] > 0 ? Sizes[Index]
-                                                                               : DefaultSize;
+                                                                              : DefaultSize;
     }
     // From where one starts to where the next does.
     Integer Step(Integer Index) const { return Size(Index) + Line; }
@@ -158,6 +158,17 @@ public:
         viewport()->setMouseTracking(true);
     }
     void Detach() { FGrid = nullptr; }
+    // A widget cut off from its grid may still receive what the grid posted.
+    void PushPending() {
+        if (!FGrid)
+            return;
+        TCustomGrid* grid = FGrid;
+        grid->FPushPending = false;
+        EventBoundary(grid, [grid] {
+            grid->PushScrollBars();
+            grid->PlaceEditor();
+        });
+    }
 
 protected:
     void paintEvent(QPaintEvent* Event) override {
@@ -167,8 +178,7 @@ protected:
         const QRect& dirty = Event->rect();
         TCustomGrid* grid = FGrid;
         EventBoundary(grid, [&] {
-            grid->PaintCells(&painter,
-                             Bounds(dirty.x(), dirty.y(), dirty.width(), dirty.height()));
+            grid->PaintCells(&painter, Bounds(dirty.x(), dirty.y(), dirty.width(), dirty.height()));
         });
     }
     // The grid scrolls by whole cells and repaints when TopRow or LeftCol
@@ -323,6 +333,7 @@ void TCustomGrid::DestroyHandle() {
         widget->Detach();
     FEditorWidget = nullptr;
     FScrollBarSize = 0;
+    FPushPending = false;
     TWinControl::DestroyHandle();
 }
 
@@ -367,13 +378,12 @@ void TCustomGrid::CheckCol(Integer Index) const {
 // --- The geometry
 
 TGridAxis TCustomGrid::AxisAcross(Integer Extent) const {
-    return {FColWidths, FDefaultColWidth, GridLineWidth(), FColCount, FFixedCols, FLeftCol,
-            Extent};
+    return {FColWidths, FDefaultColWidth, GridLineWidth(), FColCount, FFixedCols, FLeftCol, Extent};
 }
 
 TGridAxis TCustomGrid::AxisDown(Integer Extent) const {
-    return {FRowHeights, FDefaultRowHeight, GridLineWidth(), FRowCount, FFixedRows, FTopRow,
-            Extent};
+    return {FRowHeights, FDefaultRowHeight, GridLineWidth(), FRowCount,
+            FFixedRows,  FTopRow,           Extent};
 }
 
 // A bar shows while not every scrollable column (row) fits beside the
@@ -384,7 +394,9 @@ void TCustomGrid::ScrollBarsShown(bool& Across, bool& Down) const {
     Down = false;
     if (FScrollBarSize == 0)
         return;
-    auto needed = [](const TGridAxis& Axis) { return Axis.LastFirst() > Axis.Fixed || Axis.First > Axis.Fixed; };
+    auto needed = [](const TGridAxis& Axis) {
+        return Axis.LastFirst() > Axis.Fixed || Axis.First > Axis.Fixed;
+    };
     for (int pass = 0; pass < 2; ++pass) {
         Down = needed(AxisDown(Height() - (Across ? FScrollBarSize : 0)));
         Across = needed(AxisAcross(Width() - (Down ? FScrollBarSize : 0)));
@@ -449,9 +461,19 @@ void TCustomGrid::GeometryChanged() {
         SetTopRow(geometry.Vert.LastFirst());
     if (FLeftCol > geometry.Horz.LastFirst())
         SetLeftCol(geometry.Horz.LastFirst());
-    PushScrollBars();
-    PlaceEditor();
     Invalidate();
+    PushLater();
+}
+
+// The scroll bars and the editor's place catch up when the event loop
+// turns: a burst of changes (rows deleted one by one) costs one push.
+void TCustomGrid::PushLater() {
+    auto* widget = WidgetAs<TGridWidget>();
+    if (!widget || FPushPending)
+        return;
+    FPushPending = true;
+    QMetaObject::invokeMethod(
+        widget, [widget] { widget->PushPending(); }, Qt::QueuedConnection);
 }
 
 // Each bar runs from the first scrollable column (row) to the last that
@@ -903,8 +925,9 @@ QWidget* TCustomGrid::MakeEditorWidget(QWidget* Parent) {
         QString text = line->text();
         int start = line->hasSelectedText() ? line->selectionStart() : line->cursorPosition();
         int length = static_cast<int>(line->selectedText().size());
-        FInplaceEdit.UserSelected(static_cast<Integer>(FromQString(text.left(start)).size()),
-                                  static_cast<Integer>(FromQString(text.mid(start, length)).size()));
+        FInplaceEdit.UserSelected(
+            static_cast<Integer>(FromQString(text.left(start)).size()),
+            static_cast<Integer>(FromQString(text.mid(start, length)).size()));
     });
     line->installEventFilter(new TEditorKeyFilter(line, [this, line](QEvent* Event) {
         bool taken = false;
@@ -1060,7 +1083,6 @@ void TCustomGrid::DefineSizes(TFiler* Filer, const char* Name,
         },
         hasData);
 }
-
 
 // --- The mouse
 
@@ -1231,7 +1253,6 @@ void TCustomGrid::DrawCell(Integer ACol, Integer ARow, const TRect& Rect, TGridD
         OnDrawCell(this, ACol, ARow, Rect, State);
 }
 
-
 QWidget* TCustomGrid::CreateWidget(QWidget* ParentWidget) {
     auto* widget = new TGridWidget(ParentWidget, *this);
     FScrollBarSize = widget->verticalScrollBar()->sizeHint().width();
@@ -1241,6 +1262,7 @@ QWidget* TCustomGrid::CreateWidget(QWidget* ParentWidget) {
 void TCustomGrid::UpdateWidget() {
     TWinControl::UpdateWidget();
     GeometryChanged();
+    PushScrollBars();
     if (FEditorMode)
         OpenWidgetEditor();
 }

@@ -278,6 +278,7 @@ private:
     // TopRow and LeftCol back within their range, the scroll bars, the
     // editor's place and the cells shown follow.
     void GeometryChanged();
+    void PushLater();
     void PushScrollBars();
     // TopRow or LeftCol moved: the scroll bars, the editor and the cells
     // follow, then TopLeftChanged.
@@ -329,8 +330,10 @@ private:
     // The scroll bars' width (height) in the widget's style; 0 without a
     // widget, which shows no scroll bars.
     Integer FScrollBarSize = 0;
-    // TopRow and LeftCol are being pushed into the scroll bars.
+    // TopRow and LeftCol are being pushed into the scroll bars; a push
+    // waits for the event loop.
     bool FPushingTopLeft = false;
+    bool FPushPending = false;
     // The mouse went down on a cell and selects while it moves.
     bool FSelecting = false;
     TSizing FSizing;

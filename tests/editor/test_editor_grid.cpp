@@ -26,13 +26,13 @@ void MouseAt(TStringGrid& Grid, QEvent::Type Type, QPoint Point, Qt::MouseButton
     if (!target)
         target = grid;
     const QPointF local = target->mapFrom(grid, Point);
-    const Qt::MouseButton button =
-        Type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
+    const Qt::MouseButton button = Type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
     QMouseEvent event(Type, local, target->mapToGlobal(local), button, Buttons, Modifiers);
     QApplication::sendEvent(target, &event);
 }
 
-void ClickCell(TStringGrid& Grid, Integer ACol, Integer ARow, Qt::KeyboardModifiers Modifiers = {}) {
+void ClickCell(TStringGrid& Grid, Integer ACol, Integer ARow,
+               Qt::KeyboardModifiers Modifiers = {}) {
     const TRect cell = Grid.CellRect(ACol, ARow);
     const QPoint at(cell.Left + cell.Width() / 2, cell.Top + cell.Height() / 2);
     MouseAt(Grid, QEvent::MouseButtonPress, at, Qt::LeftButton, Modifiers);
@@ -181,8 +181,8 @@ TEST_F(EditorGrid, TheFontsCellsDropDownOpensByItsArrowAndByAltDown) {
         EXPECT_TRUE(combo->Visible());
 
         const QPoint arrow(box->width() - 6, box->height() / 2);
-        QMouseEvent press(QEvent::MouseButtonPress, arrow, box->mapToGlobal(arrow),
-                          Qt::LeftButton, Qt::LeftButton, {});
+        QMouseEvent press(QEvent::MouseButtonPress, arrow, box->mapToGlobal(arrow), Qt::LeftButton,
+                          Qt::LeftButton, {});
         QApplication::sendEvent(box, &press);
         Application->ProcessMessages();
         EXPECT_TRUE(combo->Visible()) << "the arrow keeps the cell's editor";

@@ -110,8 +110,7 @@ TEST_F(GridMirrorTest, OneChangedCellIsRepaintedAloneAndOnDrawCellPaints) {
     Application->ProcessMessages();
     const TRect cell = Grid->CellRect(1, 1);
     ASSERT_EQ(painted.Rects.size(), 1u);
-    EXPECT_EQ(painted.Rects[0],
-              QRect(cell.Left, cell.Top, cell.Width() + 1, cell.Height() + 1));
+    EXPECT_EQ(painted.Rects[0], QRect(cell.Left, cell.Top, cell.Width() + 1, cell.Height() + 1));
     Grid->DeleteRow(1);
     EXPECT_EQ(Grid->RowCount(), 49);
 
