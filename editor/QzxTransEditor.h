@@ -234,7 +234,6 @@ public:
     TStringsType CurrentType() const { return FCurrentType; }
     Integer FilterMode() const { return FFilterMode; }
     Integer SortColumnIndex() const { return FSortColumn; }
-    Integer HiddenCount() const { return static_cast<Integer>(FHidden.size()); }
     TzxCustomLang* WorkingCopy() const { return FWorkingCopy; }
     bool ExtendedShown() const;
 

@@ -1,7 +1,7 @@
 // The editor's commands: loading and saving translation files, the
 // clipboard block, adding, removing and clearing rows, the grid's keys and
 // header clicks, the popups and the exclusion commands.
-#include "editor/QzxTransEditor_Grid.h"
+#include "editor/QzxTransEditor_Grid_p.h"
 
 #include "editor/QzxClipboardBlock.h"
 #include "editor/QzxExclAction.h"

@@ -1,6 +1,6 @@
 // The editor's grid: filling it from a list, row heights, the action
 // states, sorting by a column, the view filters and the text search.
-#include "editor/QzxTransEditor_Grid.h"
+#include "editor/QzxTransEditor_Grid_p.h"
 
 #include "clx/ActnList.h"
 #include "clx/Clipbrd.h"

@@ -1,12 +1,13 @@
 #include "clx/Controls.h"
-#include "clx/DragSupport.h"
-#include "clx/QtSupport.h"
+#include "clx/DragSupport_p.h"
+#include "clx/QtSupport_p.h"
 
 #include "clx/ActnList.h"
 #include "clx/Forms.h"
 #include "clx/Menus.h"
 
 #include "rtl/Filer.h"
+#include "rtl/Scopes.h"
 
 #include <QtGui/QContextMenuEvent>
 #include <QtGui/QKeyEvent>
@@ -1019,14 +1020,8 @@ void TWinControl::AlignControls() {
     if (FAlignLevel > 0 || FAligning || ComponentState().Contains(csLoading) ||
         ComponentState().Contains(csDestroying))
         return;
-    FAligning = true;
-    try {
-        AlignGroups();
-    } catch (...) {
-        FAligning = false;
-        throw;
-    }
-    FAligning = false;
+    TSavedValue aligning(FAligning, true);
+    AlignGroups();
 }
 
 void TWinControl::AlignGroups() {
