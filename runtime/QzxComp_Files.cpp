@@ -62,16 +62,16 @@ TMemIniFile& TextOf(const std::shared_ptr<TzxTranslationFile>& File) {
 
 Integer TzxCustomLang::LoadFromFile(TStringsType Kind, const WideString& FileName,
                                     bool ClearFirst) {
+    if (!FileExists(NameOf(FileName)))
+        return -1;
     return TEngine::LoadKindFromFile(*this, Kind, FileName, ClearFirst, nullptr);
 }
 
-// The binary file's entry holds the kind whole: a merge keeps Kept's lines
-// after it has read it.
+// The caller has found the file. The binary file's entry holds the kind
+// whole: a merge keeps Kept's lines after it has read it.
 Integer TzxCustomLang::TEngine::LoadKindFromFile(TzxCustomLang& L, TStringsType Kind,
                                                  const WideString& FileName, bool ClearFirst,
                                                  const TOldLines* Kept) {
-    if (!FileExists(NameOf(FileName)))
-        return -1;
     if (IsBinary(FileName)) {
         const Integer loaded = LoadKindFromBinaryFile(L, Kind, FileName);
         if (loaded >= 0 && Kept)
