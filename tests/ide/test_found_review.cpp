@@ -89,14 +89,13 @@ TEST_F(TFoundReviewTest, TheColumnsShareTheGridSoTheReplacementReadsWhole) {
         total += grid->ColWidths(col);
     EXPECT_LE(total, grid->Width());
     EXPECT_GE(total, grid->Width() * 9 / 10);
-    auto* view = dynamic_cast<QTableView*>(grid->Handle());
-    ASSERT_TRUE(view);
+    auto* area = dynamic_cast<QAbstractScrollArea*>(grid->Handle());
+    ASSERT_TRUE(area);
     const QString replacement = QString::fromStdString(grid->Cells(2, 1));
-    EXPECT_GE(grid->ColWidths(2), view->fontMetrics().horizontalAdvance(replacement) + 4);
+    EXPECT_GE(grid->ColWidths(2), area->fontMetrics().horizontalAdvance(replacement) + 4);
     for (Integer col : {0, 1, 3})
         EXPECT_GT(grid->ColWidths(2), grid->ColWidths(col)) << col;
-    const QRect shown = view->visualRect(view->model()->index(1, 2));
-    EXPECT_LE(shown.right(), view->viewport()->width()) << "no scrolling needed to read it";
+    EXPECT_LE(grid->CellRect(2, 1).Right, area->viewport()->width()) << "no scrolling needed to read it";
 }
 
 TEST_F(TFoundReviewTest, MarkedRowsAreDeletedAndRestoredInSourceOrderWithTheirPositions) {
