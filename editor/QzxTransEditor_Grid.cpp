@@ -407,6 +407,8 @@ void TzxTransEditFrm::ApplyFilter(Integer Mode) {
         HideFilteredRows(Mode);
     AdjustRows();
     DuplicatesChanged();
+    // Fewer rows may take the vertical scroll bar away.
+    FitColumns();
 }
 
 // The hidden rows are appended, then every row moves to its place at once;
