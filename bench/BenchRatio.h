@@ -2,7 +2,9 @@
 // ratio between them holds for one state of the machine: the subject's time
 // is the benchmark's, the reference's and the ratio are counters. The
 // ratio of the two threads' CPU times is one more: where a subject waits
-// for the disk, it tells the work done apart from the wait.
+// for the disk, it tells the work done apart from the wait. The subject's
+// CPU time per iteration is another, steadier than its wall time on a
+// machine whose other work takes turns on the same core.
 #pragma once
 
 #include <benchmark/benchmark.h>
@@ -42,6 +44,7 @@ void MeasureAgainst(benchmark::State& State, TSubject Subject, TReference Refere
     const auto iterations = static_cast<double>(State.iterations());
     State.counters["reference_ms"] = referenceSeconds / iterations * 1e3;
     State.counters["ratio"] = referenceSeconds > 0 ? subjectSeconds / referenceSeconds : 0;
+    State.counters["cpu_ms"] = subjectCpuSeconds / iterations * 1e3;
     State.counters["cpu_ratio"] =
         referenceCpuSeconds > 0 ? subjectCpuSeconds / referenceCpuSeconds : 0;
 }

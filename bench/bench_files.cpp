@@ -29,6 +29,18 @@ constexpr Integer LineCount = 500;
 constexpr Integer LanguageCount = 3;
 const WideString FileDelim = u"~!@#";
 
+// A form's number in four digits: every form's lines and entries take the
+// same bytes at every size of the project, so that the work per form is the
+// same at 10 forms as at 1,000.
+AnsiString FormNumber(Integer Form) {
+    const AnsiString digits = IntToStr(Form);
+    return AnsiString(4 - digits.size(), '0') + digits;
+}
+
+AnsiString FormClassName(Integer Form) {
+    return "TBenchForm" + FormNumber(Form);
+}
+
 // A form of its own class: every file keeps a form's entries under its
 // class name, so each benchmark form carries a class reference named for it.
 class TBenchForm : public TComponent {
@@ -50,8 +62,8 @@ public:
         std::filesystem::create_directories(FDirectory);
         FDispatcher->SetLangNames(&Names());
         for (Integer form = 0; form < FormCount; ++form) {
-            FForms.push_back(std::make_unique<TBenchForm>("TBenchForm" + IntToStr(form)));
-            FForms.back()->SetName("Form" + IntToStr(form));
+            FForms.push_back(std::make_unique<TBenchForm>(FormClassName(form)));
+            FForms.back()->SetName("Form" + FormNumber(form));
             // Lines of components the form lacks would be dropped as stale.
             for (Integer line = 0; line < LineCount; ++line)
                 NewComponent<TComponent>(FForms.back().get())->SetName("Label" + IntToStr(line));
@@ -115,7 +127,7 @@ private:
         const AnsiString delim(1, '\1');
         AnsiString text = "Label" + IntToStr(Line) + delim;
         for (Integer language = 1; language <= LanguageCount; ++language)
-            text += "Text " + IntToStr(Line) + " of form " + IntToStr(Form) + " in language " +
+            text += "Text " + IntToStr(Line) + " of form " + FormNumber(Form) + " in language " +
                     IntToStr(language) + delim;
         return text;
     }
@@ -195,7 +207,7 @@ public:
                  delim = value.find('\1', delim))
                 value.replace(delim, 1, "~!@#");
             sections[static_cast<std::size_t>(Kind)].second.emplace_back(
-                "TBenchForm" + std::to_string(Form) + "." + Line.substr(0, at), std::move(value));
+                FormClassName(Form) + "." + Line.substr(0, at), std::move(value));
         });
         sections.emplace_back("Language names - for internal use only!",
                               TEntries{{"Language_1", "English"},
@@ -378,12 +390,13 @@ void BM_LoadOneFormFromBinaryFile(benchmark::State& State) {
     const Integer last = project.FormCount() - 1;
     for (auto _ : State) {
         Touch(file);
-        TZXBFileManager().LoadFromFile(project.Lang(last), "TBenchForm" + IntToStr(last), file);
+        TZXBFileManager().LoadFromFile(project.Lang(last), FormClassName(last), file);
     }
     Finish(State, project);
 }
 
-// Size by size, so that each project is built once.
+// Size by size, so that each project is built once. Two seconds of each
+// subject at least, so that the largest project runs a few iterations too.
 const bool Registered = [] {
     for (const Integer forms : {10, 100, 1000}) {
         using TBenchmark = void (*)(benchmark::State&);
@@ -400,6 +413,7 @@ const bool Registered = [] {
         for (const auto& [name, function] : measured)
             benchmark::RegisterBenchmark(name, function)
                 ->Arg(forms)
+                ->MinTime(2.0)
                 ->UseManualTime()
                 ->Unit(benchmark::kMillisecond);
         benchmark::RegisterBenchmark("BM_LoadOneFormFromBinaryFile", BM_LoadOneFormFromBinaryFile)

@@ -11,8 +11,9 @@ set(ZX_INSTALL_CMAKEDIR ${CMAKE_INSTALL_LIBDIR}/cmake/TzxLang)
 
 install(TARGETS rtl clx zxruntime zxeditor EXPORT TzxLangTargets
   INCLUDES DESTINATION ${ZX_INSTALL_INCLUDEDIR})
+# A library's private headers (Name_p.h) stay behind.
 install(DIRECTORY platform/rtl platform/clx runtime editor
-  DESTINATION ${ZX_INSTALL_INCLUDEDIR} FILES_MATCHING PATTERN "*.h")
+  DESTINATION ${ZX_INSTALL_INCLUDEDIR} FILES_MATCHING PATTERN "*.h" PATTERN "*_p.h" EXCLUDE)
 install(EXPORT TzxLangTargets NAMESPACE TzxLang:: DESTINATION ${ZX_INSTALL_CMAKEDIR})
 
 configure_package_config_file(cmake/TzxLangConfig.cmake.in

@@ -3,7 +3,7 @@
 // QExcludedEditor_Commands.cpp.
 #include "editor/QExcludedEditor.h"
 
-#include "editor/FormData.h"
+#include "clx/FormData.h"
 #include "runtime/QRegistry.h"
 #include "runtime/QzxComp_Dispatcher.h"
 #include "runtime/QzxComp_Text.h"

@@ -2,7 +2,7 @@
 // context menus and the default list of property names.
 #include "editor/QExcludedEditor.h"
 
-#include "editor/FormData.h"
+#include "clx/FormData.h"
 #include "runtime/QRegistry.h"
 #include "runtime/QzxComp_Text.h"
 

@@ -1,6 +1,6 @@
 #include "editor/Q_WidthsTooltip.h"
 
-#include "editor/FormData.h"
+#include "clx/FormData.h"
 
 #include "rtl/Filer.h"
 

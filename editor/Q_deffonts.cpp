@@ -1,6 +1,6 @@
 #include "editor/Q_deffonts.h"
 
-#include "editor/FormData.h"
+#include "clx/FormData.h"
 #include "runtime/QRegistry.h"
 
 #include "clx/Dialogs.h"

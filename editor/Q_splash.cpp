@@ -1,6 +1,6 @@
 #include "editor/Q_splash.h"
 
-#include "editor/FormData.h"
+#include "clx/FormData.h"
 
 std::string_view FormData_Q_splash();
 

@@ -1,6 +1,6 @@
 #include "editor/Q_statistics.h"
 
-#include "editor/FormData.h"
+#include "clx/FormData.h"
 
 #include "editor/Q_splash.h"
 #include "rtl/Filer.h"

@@ -1,6 +1,6 @@
 #include "editor/Q_zxComboPropEd.h"
 
-#include "editor/FormData.h"
+#include "clx/FormData.h"
 
 #include "clx/Dialogs.h"
 #include "clx/ExtCtrls.h"

@@ -1,6 +1,6 @@
 #include "editor/Qdntcedit.h"
 
-#include "editor/FormData.h"
+#include "clx/FormData.h"
 #include "runtime/QzxComp_Dispatcher.h"
 
 #include "clx/Buttons.h"

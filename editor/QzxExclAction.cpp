@@ -1,6 +1,6 @@
 #include "editor/QzxExclAction.h"
 
-#include "editor/FormData.h"
+#include "clx/FormData.h"
 
 #include "rtl/Filer.h"
 

@@ -1,6 +1,6 @@
 #include "editor/QzxMultilineEdit.h"
 
-#include "editor/FormData.h"
+#include "clx/FormData.h"
 #include "runtime/QzxFormStorage.h"
 
 #include "clx/Dialogs.h"

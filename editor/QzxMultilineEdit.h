@@ -26,7 +26,6 @@ public:
 
     // The memo shows Text, the cell editor's selection taken over.
     void LoadText(const AnsiString& Text, TMemoReturnText Kind, const TInplaceEdit* CellEditor);
-    bool TextChanged() const { return FTextChanged; }
 
 private:
     bool FTextChanged = false;

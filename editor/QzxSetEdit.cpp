@@ -1,6 +1,6 @@
 #include "editor/QzxSetEdit.h"
 
-#include "editor/FormData.h"
+#include "clx/FormData.h"
 
 #include "rtl/Filer.h"
 

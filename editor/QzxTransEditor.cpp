@@ -2,10 +2,10 @@
 // identifier check, the close question and the editor's settings.
 #include "editor/QzxTransEditor.h"
 
-#include "editor/FormData.h"
+#include "clx/FormData.h"
 #include "editor/Q_WidthsTooltip.h"
 #include "editor/Q_deffonts.h"
-#include "editor/QzxTransEditor_Grid.h"
+#include "editor/QzxTransEditor_Grid_p.h"
 #include "runtime/QRegistry.h"
 #include "runtime/QzxLngLnk.h"
 

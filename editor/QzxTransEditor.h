@@ -234,7 +234,6 @@ public:
     TStringsType CurrentType() const { return FCurrentType; }
     Integer FilterMode() const { return FFilterMode; }
     Integer SortColumnIndex() const { return FSortColumn; }
-    Integer HiddenCount() const { return static_cast<Integer>(FHidden.size()); }
     TzxCustomLang* WorkingCopy() const { return FWorkingCopy; }
     bool ExtendedShown() const;
 
@@ -333,6 +332,8 @@ private:
     Integer FFilterMode = 0;
     Integer FSortColumn = -1;
     Integer FPressedColumn = -1;
+    // Where the pressed header cell lay: a drag of a column line moves it.
+    TRect FPressedCell;
     TStringsType FCurrentType = stCaptions;
     TStringsType FLastType = stCaptions;
     TColor FHighlightColor = 0;

@@ -1,7 +1,7 @@
 // The editor's cell editors -- the in-place combo over a cell of the Fonts
 // and CharSets lists, the multi-line editor, the set editor -- the grid
 // events that open them, and the font each language cell is drawn in.
-#include "editor/QzxTransEditor_Grid.h"
+#include "editor/QzxTransEditor_Grid_p.h"
 
 #include "editor/Q_deffonts.h"
 #include "editor/QzxMultilineEdit.h"

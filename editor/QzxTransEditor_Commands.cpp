@@ -1,7 +1,7 @@
 // The editor's commands: loading and saving translation files, the
 // clipboard block, adding, removing and clearing rows, the grid's keys and
 // header clicks, the popups and the exclusion commands.
-#include "editor/QzxTransEditor_Grid.h"
+#include "editor/QzxTransEditor_Grid_p.h"
 
 #include "editor/QzxClipboardBlock.h"
 #include "editor/QzxExclAction.h"
@@ -537,15 +537,21 @@ void TzxTransEditFrm::Grid1MouseDown(TObject*, TMouseButton Button, TShiftState,
     CheckActions();
     if (Y <= HeaderBand) {
         FPressedColumn = col;
+        FPressedCell = Grid1->CellRect(col, 0);
         Grid1->Invalidate();
     }
 }
 
-void TzxTransEditFrm::Grid1MouseUp(TObject*, TMouseButton Button, TShiftState, Integer,
+// A header click sorts: the mouse comes up over the column it went down on,
+// and that column did not move or change its width (a drag of its line).
+void TzxTransEditFrm::Grid1MouseUp(TObject*, TMouseButton Button, TShiftState, Integer X,
                                    Integer Y) {
     if (Button == mbRight)
         return;
-    if (Y > 0 && Y <= HeaderBand && FPressedColumn >= 0) {
+    const bool clicked = FPressedColumn >= 0 &&
+                         Grid1->MouseCoord(X, Y).X == FPressedColumn &&
+                         Grid1->CellRect(FPressedColumn, 0) == FPressedCell;
+    if (Y > 0 && Y <= HeaderBand && clicked) {
         SetTag(FPressedColumn + 1);
         SortColumn(this);
     }

@@ -1,8 +1,7 @@
 // The editor's handlers: the type tree and the tabs, the grid's drawing,
 // selecting and editing, the view filters, finding and closing.
-#include "editor/QzxTransEditor_Grid.h"
+#include "editor/QzxTransEditor_Grid_p.h"
 #include "editor/Q_WidthsTooltip.h"
-#include "runtime/QzxComp_Engine.h"
 
 #include "clx/ActnList.h"
 #include "clx/ComCtrls.h"

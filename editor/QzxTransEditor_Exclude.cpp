@@ -1,7 +1,7 @@
 // The exclusion rules that take a component's or a property's texts out of
 // the working copy, and the Extended tab's tree of the published
 // properties of the edited form and its components.
-#include "editor/QzxTransEditor_Grid.h"
+#include "editor/QzxTransEditor_Grid_p.h"
 
 #include "clx/ComCtrls.h"
 

@@ -4,7 +4,7 @@
 // of their names.
 #include "editor/QzxTransEditor.h"
 
-#include "editor/QzxTransEditor_Grid.h"
+#include "editor/QzxTransEditor_Grid_p.h"
 
 #include "clx/ActnList.h"
 #include "clx/ComCtrls.h"

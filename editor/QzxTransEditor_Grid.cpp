@@ -1,6 +1,6 @@
 // The editor's grid: filling it from a list, row heights, the action
 // states, sorting by a column, the view filters and the text search.
-#include "editor/QzxTransEditor_Grid.h"
+#include "editor/QzxTransEditor_Grid_p.h"
 
 #include "clx/ActnList.h"
 #include "clx/Clipbrd.h"
@@ -14,8 +14,9 @@
 namespace {
 
 // One direction for every editor of the process: +1 ascending, -1
-// descending; the first sort of a column reverses it to descending.
-Integer SortDirection = -1;
+// descending. The first sort is ascending, as a person expects of a click
+// on a header; the same column again reverses it.
+Integer SortDirection = 1;
 
 // A key as duplicates are counted, folded as AnsiCompareText compares;
 // the usual ASCII keys take the short way.
@@ -320,8 +321,11 @@ void TzxTransEditFrm::SortColumn(TObject* Sender) {
     if (column == FSortColumn)
         SortDirection = -SortDirection;
     FSortColumn = column;
-    if (auto* item = dynamic_cast<TMenuItem*>(Sender))
-        item->SetChecked(true);
+    // A sort from the header checks its item as the menu's own does.
+    TMenuItem* sortMenu = MenuItem("miSort");
+    for (Integer index = 0; index < sortMenu->Count(); ++index)
+        if (sortMenu->Items(index)->Tag() == column + 1)
+            sortMenu->Items(index)->SetChecked(true);
     const AnsiString firstKey = Grid1->Cells(0, 1);
     const Integer firstRow =
         FEditedOwner && (firstKey == FEditedOwner->Name() || firstKey == FEditedOwner->ClassName())

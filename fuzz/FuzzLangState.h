@@ -6,11 +6,18 @@
 
 #include <string>
 
-inline std::string LangStateOf(TzxCustomLang* Lang) {
+// A translation file keeps its keys sorted: what went through one compares
+// with SortedLines.
+inline std::string LangStateOf(TzxCustomLang* Lang, bool SortedLines = false) {
     std::string state;
     for (Integer kind = stCaptions; kind < StringsTypeCount; ++kind)
-        if (TStrings* list = Lang->GetPropListByType(static_cast<TStringsType>(kind)))
-            state += list->Text() + "|";
+        if (TStrings* list = Lang->GetPropListByType(static_cast<TStringsType>(kind))) {
+            TStringList lines;
+            lines.Assign(list);
+            if (SortedLines)
+                lines.Sort();
+            state += lines.Text() + "|";
+        }
     state += Lang->LangNames()->Text() + "|" + IntToStr(Lang->NumOfLanguages()) + "|" +
              IntToStr(Lang->ComponentCount());
     for (Integer index = 0; index < Lang->ExtendedTranslations()->Count(); ++index) {

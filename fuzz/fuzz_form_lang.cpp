@@ -1,9 +1,12 @@
 // Arbitrary bytes as a form file holding a translation component: a binary
 // form stream when they start with the stream's signature, form text
 // otherwise. The reader may refuse them with an exception of the library
-// only; a form it does read writes out and reads back.
+// only; a form it does read writes out and reads back. What the form's
+// components keep in settings files (a placement storage's) goes to a
+// directory emptied for each input.
 #include "runtime/ZxLangRuntime.h"
 
+#include "FuzzScratchDir.h"
 #include "clx/Forms.h"
 #include "rtl/Filer.h"
 #include "rtl/FormText.h"
@@ -44,6 +47,7 @@ std::unique_ptr<TComponent> ReadForm(TStream& Binary) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size) {
     static const bool registered = (RegisterClxClasses(), InitZxLangRuntime(), true);
     (void)registered;
+    CleanScratchDir();
     TMemoryStream binary;
     if (!FormStream(Data, Size, binary))
         return 0;

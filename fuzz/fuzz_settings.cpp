@@ -5,11 +5,11 @@
 #include "editor/Q_deffonts.h"
 #include "runtime/QRegistry.h"
 
+#include "FuzzScratchDir.h"
 #include "rtl/SysUtils.h"
 
 #include <cstdint>
 #include <cstdlib>
-#include <filesystem>
 #include <fstream>
 #include <memory>
 
@@ -22,20 +22,6 @@ AnsiString Rendered(const TMemIniFile& Ini) {
     TStringList lines;
     Ini.GetStrings(lines);
     return lines.Text();
-}
-
-// The settings of TDefFontsList, kept in a directory of this run in
-// memory, where writing a file back costs no disk flush; it goes when the
-// run ends.
-const AnsiString& SettingsFile() {
-    static char directory[] = "/dev/shm/fuzz_settings.XXXXXX";
-    static const AnsiString file = [] {
-        mkdtemp(directory);
-        std::atexit([] { std::filesystem::remove_all(directory); });
-        SetProgramPath(AnsiString(directory) + "/program");
-        return AnsiString(directory) + "/TDefFontsList.ini";
-    }();
-    return file;
 }
 
 void CheckStoreRewrite(const TObject& Owner) {
@@ -81,7 +67,7 @@ void CheckFontsRewrite(TDefFontsList& Fonts) {
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size) {
-    std::ofstream(SettingsFile(), std::ios::binary | std::ios::trunc)
+    std::ofstream(CleanScratchDir() + "TDefFontsList.ini", std::ios::binary)
         .write(reinterpret_cast<const char*>(Data), static_cast<std::streamsize>(Size));
     auto fonts = std::make_unique<TDefFontsList>();
     CheckStoreRewrite(*fonts);

@@ -1,7 +1,7 @@
 #include "ide/QTranslationWizard.h"
 
 #include "clx/Dialogs.h"
-#include "editor/FormData.h"
+#include "clx/FormData.h"
 #include "editor/QzxLangRT.h"
 #include "ide/Q_langconfig.h"
 #include "ide/QzxLangExp.h"

@@ -1,6 +1,6 @@
 #include "ide/Q_BadIDsForm.h"
 
-#include "editor/FormData.h"
+#include "clx/FormData.h"
 #include "ide/QzxLangExp.h"
 #include "ide/QzxLangForm.h"
 #include "rtl/Filer.h"

@@ -1,7 +1,7 @@
 #include "ide/Q_about.h"
 
 #include "clx/Dialogs.h"
-#include "editor/FormData.h"
+#include "clx/FormData.h"
 #include "rtl/Filer.h"
 
 #include <sys/wait.h>

@@ -1,6 +1,6 @@
 #include "ide/Q_findres.h"
 
-#include "editor/FormData.h"
+#include "clx/FormData.h"
 #include "rtl/Filer.h"
 #include "runtime/QzxComp.h"
 #include "runtime/QzxFormStorage.h"

@@ -1,7 +1,7 @@
 #include "ide/Q_langconfig.h"
 
 #include "clx/Dialogs.h"
-#include "editor/FormData.h"
+#include "clx/FormData.h"
 #include "rtl/Filer.h"
 #include "runtime/QzxComp.h"
 

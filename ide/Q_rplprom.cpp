@@ -1,6 +1,6 @@
 #include "ide/Q_rplprom.h"
 
-#include "editor/FormData.h"
+#include "clx/FormData.h"
 #include "rtl/Filer.h"
 
 std::string_view FormData_Q_rplprom();

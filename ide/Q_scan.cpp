@@ -1,7 +1,7 @@
 #include "ide/Q_scan.h"
 
 #include "clx/Dialogs.h"
-#include "editor/FormData.h"
+#include "clx/FormData.h"
 #include "rtl/Filer.h"
 #include "ide/QzxLangExp.h"
 #include "ide/QzxLangScan.h"

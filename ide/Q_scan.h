@@ -102,8 +102,6 @@ private:
     // the dialog may close.
     bool IdentifiersAccepted();
     void ClearMarks();
-    void ReadGridCols();
-    void WriteGridCols();
     // The restored row's place among the found rows by source position.
     Integer RestorePlace(const AnsiString& Position) const;
 

@@ -1,6 +1,6 @@
 #include "ide/Q_selunit.h"
 
-#include "editor/FormData.h"
+#include "clx/FormData.h"
 #include "rtl/Filer.h"
 #include "rtl/SysUtils.h"
 

@@ -2,7 +2,7 @@
 
 #include "clx/Dialogs.h"
 #include "clx/Keys.h"
-#include "editor/FormData.h"
+#include "clx/FormData.h"
 #include "rtl/Filer.h"
 #include "rtl/SysUtils.h"
 

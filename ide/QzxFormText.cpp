@@ -18,11 +18,22 @@ Integer IndentOf(const AnsiString& Line) {
                                     : Line.find_first_not_of(' '));
 }
 
-// The closing character of a value that goes on over more lines.
+// The closing character of a value that may go on over more lines: a list,
+// binary data or a collection.
 char ValueCloser(const AnsiString& Value) {
-    if (Value == "(" || Value == "{" || Value == "<")
-        return Value == "(" ? ')' : Value == "{" ? '}' : '>';
+    if (Value.starts_with("(") || Value.starts_with("{") || Value.starts_with("<"))
+        return Value[0] == '(' ? ')' : Value[0] == '{' ? '}' : '>';
     return '\0';
+}
+
+// Whether a value goes on after Line: a list, binary data or a collection
+// up to the line that closes it, a long string written in pieces ("'...' +")
+// up to its last piece.
+bool ValueGoesOn(const AnsiString& Line, char Closer) {
+    const AnsiString text = TrimRight(Line);
+    if (Closer)
+        return text.empty() || text.back() != Closer;
+    return !text.empty() && text.back() == '+';
 }
 
 // The entry of ClassNames that ends an object line as its class, or empty.
@@ -123,9 +134,7 @@ std::vector<TStoredProperty> StoredProperties(const TStringList& Lines, Integer 
             continue;
         TStoredProperty property{Trim(line.substr(0, equals)), index, index};
         const char closer = ValueCloser(Trim(line.substr(equals + 3)));
-        while (closer && property.Last + 1 < Lines.Count() &&
-               (TrimRight(Lines[property.Last]).empty() ||
-                TrimRight(Lines[property.Last]).back() != closer || property.Last == index))
+        while (property.Last + 1 < Lines.Count() && ValueGoesOn(Lines[property.Last], closer))
             ++property.Last;
         found.push_back(property);
         index = property.Last;

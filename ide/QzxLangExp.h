@@ -222,8 +222,6 @@ public:
     // The same for Row and every other selected row; whether all were.
     bool SetUpLang(Integer NumLang, TListItem* Row, const AnsiString& LangNames,
                    bool InsertWhenMissing, TClass LangClass);
-    // The designer last found; nullptr after a refill and at destruction.
-    const _di_IDesigner& CachedDesigner() const { return FDesigner; }
 
 protected:
     ~TzxLangExpert() override;
@@ -252,6 +250,7 @@ private:
     Integer FClickDepth = 0;
     bool FRecreateAfterClick = false;
     TIToolServices* FToolServices = nullptr;
+    // The designer last found; nullptr after a refill and at destruction.
     _di_IDesigner FDesigner;
     TzxAddInNotifier* FAddInNotifier = nullptr;
 };

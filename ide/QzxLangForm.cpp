@@ -2,7 +2,7 @@
 
 #include "ide/Q_BadIDsForm.h"
 
-#include "editor/FormData.h"
+#include "clx/FormData.h"
 #include "rtl/Filer.h"
 #include "ide/Q_about.h"
 #include "ide/Q_expopt.h"

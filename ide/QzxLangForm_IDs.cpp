@@ -5,7 +5,7 @@
 #include "ide/QzxLangForm.h"
 
 #include "clx/Keys.h"
-#include "editor/FormData.h"
+#include "clx/FormData.h"
 #include "editor/QzxTransEditor.h"
 #include "ide/Q_BadIDsForm.h"
 #include "ide/Q_selunit.h"

@@ -3,7 +3,7 @@
 #include "ide/QzxLangForm.h"
 
 #include "clx/Keys.h"
-#include "editor/FormData.h"
+#include "clx/FormData.h"
 #include "editor/QExcludedEditor.h"
 #include "editor/Qdntcedit.h"
 #include "editor/QzxTransEditor.h"

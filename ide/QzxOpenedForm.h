@@ -15,7 +15,6 @@ public:
     TOpenedForm& operator=(const TOpenedForm&) = delete;
 
     TzxCustomLang& Lang() const { return *FLang; }
-    bool WasOpen() const { return FWasOpen; }
     // Marks the form modified when its component changed; a form opened
     // for the operation is saved.
     void Changed();

@@ -1,5 +1,6 @@
 #include "runtime/DOriDaz.h"
 
+#include "rtl/Scopes.h"
 #include "rtl/SysUtils.h"
 
 #include <algorithm>
@@ -10,19 +11,6 @@
 #include <string_view>
 
 namespace {
-
-// Runs Fill between BeginUpdate and EndUpdate, so observers of Strings hear
-// of the change once, even when Fill raises.
-template <typename TFill> void UpdateStrings(TStrings& Strings, TFill Fill) {
-    Strings.BeginUpdate();
-    try {
-        Fill();
-    } catch (...) {
-        Strings.EndUpdate();
-        throw;
-    }
-    Strings.EndUpdate();
-}
 
 // The value of Ident converted by Convert; Default when it is empty or does
 // not convert.
@@ -428,12 +416,11 @@ template <typename AddLine> void TMemIniFile::RenderLines(AddLine Add) const {
 }
 
 void TMemIniFile::GetStrings(TStrings& List) const {
-    UpdateStrings(List, [&] {
-        RenderLines([&](std::string_view A, std::string_view B, std::string_view C) {
-            AnsiString line;
-            line.reserve(A.size() + B.size() + C.size());
-            List.Add(line.append(A).append(B).append(C));
-        });
+    TUpdateScope update(List);
+    RenderLines([&](std::string_view A, std::string_view B, std::string_view C) {
+        AnsiString line;
+        line.reserve(A.size() + B.size() + C.size());
+        List.Add(line.append(A).append(B).append(C));
     });
 }
 
@@ -496,14 +483,13 @@ void TMemIniFile::WriteString(const AnsiString& Section, const AnsiString& Ident
 }
 
 void TMemIniFile::ReadSection(const AnsiString& Section, TStrings& Strings) {
-    UpdateStrings(Strings, [&] {
-        Strings.Clear();
-        const TMemIniEntry* section = FindSection(Section);
-        if (!section)
-            return;
-        for (Integer i = 0; i < section->GetStringCount(); ++i)
-            Strings.Add(section->getKey(i));
-    });
+    TUpdateScope update(Strings);
+    Strings.Clear();
+    const TMemIniEntry* section = FindSection(Section);
+    if (!section)
+        return;
+    for (Integer i = 0; i < section->GetStringCount(); ++i)
+        Strings.Add(section->getKey(i));
 }
 
 Integer TMemIniFile::KeyCount(const AnsiString& Section) const {
@@ -516,23 +502,21 @@ void TMemIniFile::ReadSections(TStrings& Strings) {
 }
 
 void TMemIniFile::ReadSectionValues(const AnsiString& Section, TStrings& Strings) {
-    UpdateStrings(Strings, [&] {
-        Strings.Clear();
-        const TMemIniEntry* section = FindSection(Section);
-        if (!section)
-            return;
-        for (Integer i = 0; i < section->GetStringCount(); ++i)
-            Strings.AddObject(section->getKey(i), section->ValueHolder(i));
-    });
+    TUpdateScope update(Strings);
+    Strings.Clear();
+    const TMemIniEntry* section = FindSection(Section);
+    if (!section)
+        return;
+    for (Integer i = 0; i < section->GetStringCount(); ++i)
+        Strings.AddObject(section->getKey(i), section->ValueHolder(i));
 }
 
 void TMemIniFile::ReadSectionValues(const AnsiString& Section, const AnsiString& Prefix,
                                     TStrings& Strings) {
-    UpdateStrings(Strings, [&] {
-        Strings.Clear();
-        ForEachValueOf(Section, Prefix, [&](const AnsiString& Key, TMemIniValue& Value) {
-            Strings.AddObject(Key, &Value);
-        });
+    TUpdateScope update(Strings);
+    Strings.Clear();
+    ForEachValueOf(Section, Prefix, [&](const AnsiString& Key, TMemIniValue& Value) {
+        Strings.AddObject(Key, &Value);
     });
 }
 

@@ -1,16 +1,15 @@
 // Applying a language: the active language's values go from the lists into
 // the owner form and the components it owns; lines of components that are
 // gone are swept out first.
-#include "runtime/QzxComp_Engine.h"
+#include "runtime/QzxComp_Engine_p.h"
 
 #include "clx/Forms.h"
 #include "clx/StdCtrls.h"
+#include "rtl/Scopes.h"
 
 const std::array<AnsiString, StringsTypeCount> KindPropertyNames = {
     "Caption", "Hint",  "DisplayLabel", "Font",        "TStrings", "Dialog",
     "Strings", "Other", "Locales",      "Collections", "CharSets", "ListView_TreeView_Items"};
-
-const TTypeKinds tkStrings{tkString, tkLString, tkWString};
 
 AnsiString TextBefore(const AnsiString& S, char Ch) {
     std::size_t at = S.find(Ch);
@@ -70,14 +69,8 @@ void OverwriteLines(TStrings& Target, const TStringList& Source) {
 // attached to them stay, adding or removing lines at the end; a control
 // showing them hears of the change once.
 void UpdateStrings(TStrings& Target, const TStringList& Source) {
-    Target.BeginUpdate();
-    try {
-        OverwriteLines(Target, Source);
-    } catch (...) {
-        Target.EndUpdate();
-        throw;
-    }
-    Target.EndUpdate();
+    TUpdateScope update(Target);
+    OverwriteLines(Target, Source);
 }
 
 // A collection line's key: Component.Path[Index].Property, where Path may
@@ -189,7 +182,7 @@ void TzxCustomLang::TEngine::ApplyOwnerCaptionAndHint(TzxCustomLang& L, bool Tes
         AnsiString line = L.FCaptions->Get(0);
         if (caption && IsStringKind(caption->PropType->Kind) &&
             AnsiUpperCase(TextBefore(line, L.Delim())) == AnsiUpperCase(className) &&
-            !(!L.FSpareFlag && HasAssignedAction(owner)))
+            !HasAssignedAction(owner))
             SetStrProp(owner, caption, L.ValueOfLine(line, TestMode));
     }
     if ((L.FApplyFilter == -1 || L.FApplyFilter == stHints) && L.FHints->Count() > 0 &&
@@ -350,7 +343,7 @@ void TzxCustomLang::TEngine::TranslateLine(TzxCustomLang& L, const AnsiString& L
     if (!IsStringKind(prop->PropType->Kind) || value.empty() || value == GetStrProp(target, prop))
         return;
     if (Kind == stCaptions || Kind == stHints) {
-        if (!L.FSpareFlag && HasAssignedAction(target))
+        if (HasAssignedAction(target))
             return;
     } else if ((Pos(AnsiString(".."), value) > 0 || Pos(AnsiString(".\\"), value) > 0) &&
                ExpandFileName(value) == GetStrProp(target, prop)) {
@@ -486,7 +479,7 @@ void TzxCustomLang::TEngine::DelOldNames(TzxCustomLang& L, TStrings& List, TStri
             TComponent* component = owner->FindComponent(TextBefore(line, L.Delim()));
             named = component;
             stale = !component;
-            if (component && (Kind == stCaptions || Kind == stHints) && !L.FSpareFlag &&
+            if (component && (Kind == stCaptions || Kind == stHints) &&
                 HasAssignedAction(component)) {
                 stale = true;
                 remember = false;

@@ -2,7 +2,7 @@
 // get lines, at design time the active language takes the current texts,
 // lines of removed components and properties go, and the translations of a
 // component that comes back under another name follow it.
-#include "runtime/QzxComp_Engine.h"
+#include "runtime/QzxComp_Engine_p.h"
 
 #include "clx/Menus.h"
 
@@ -413,8 +413,7 @@ void TzxCustomLang::TEngine::CollectProperty(TzxCustomLang& L, TStrings& List,
     if (Kind == stCaptions && dynamic_cast<TMenuItem*>(Component) && text == "-")
         return;
     // A component whose action is assigned shows the action's texts.
-    bool mayAdd =
-        !((Kind == stCaptions || Kind == stHints) && !L.FSpareFlag && HasAssignedAction(Component));
+    bool mayAdd = !((Kind == stCaptions || Kind == stHints) && HasAssignedAction(Component));
     AnsiString restoredFrom;
     CollectText(L, List, name, text, mayAdd, restoredFrom);
 }

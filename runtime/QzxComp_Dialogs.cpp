@@ -1,6 +1,6 @@
 // Message boxes that speak the active language: their caption and button
 // texts come from DlgsCaptions.
-#include "runtime/QzxComp_Engine.h"
+#include "runtime/QzxComp_Engine_p.h"
 #include "runtime/QzxConsts.h"
 
 #include "clx/Forms.h"

@@ -1,8 +1,9 @@
 // The translation dispatcher: one language list, one active language and
 // one translation file for the translation components linked to it.
-#include "runtime/QzxComp_Engine.h"
+#include "runtime/QzxComp_Engine_p.h"
 
 #include "runtime/DOriDaz.h"
+#include "rtl/Scopes.h"
 
 TzxLangDispatcher::TzxLangDispatcher(TComponent* AOwner)
     : TComponent(AOwner), FLangNames(std::make_unique<TStringList>()),
@@ -62,13 +63,11 @@ void TzxLangDispatcher::GiveLanguages(TzxCustomLang& Lang) {
 void TzxLangDispatcher::LoadLinkingComponent(TzxCustomLang& Lang) {
     if (zxIsBinaryFile(FFileName) && !FBinaryFileManager)
         FBinaryFileManager = std::make_unique<TZXBFileManager>();
-    try {
+    {
+        TRollback switchWithoutFile([this, &Lang] { Lang.SetActLang(FActiveLanguage); });
         LoadInFirstLanguage(Lang, [this](TzxCustomLang& Loading) {
             Loading.LoadAllFromFileDNC(UTF8Decode(FFileName), true);
         });
-    } catch (...) {
-        Lang.SetActLang(FActiveLanguage);
-        throw;
     }
     const Integer activeBefore = FActiveLanguage;
     TakeLanguagesOf(Lang);
@@ -90,12 +89,8 @@ void TzxLangDispatcher::LoadInFirstLanguage(TzxCustomLang& Lang,
                                             const std::function<void(TzxCustomLang&)>& Load) {
     const Integer active = Lang.FActiveLanguage;
     Lang.FActiveLanguage = 1;
-    try {
-        Load(Lang);
-    } catch (...) {
-        Lang.FActiveLanguage = active;
-        throw;
-    }
+    TRollback restoreActive([&Lang, active] { Lang.FActiveLanguage = active; });
+    Load(Lang);
 }
 
 // The languages Source read from a file become the dispatcher's; an active
@@ -266,15 +261,12 @@ void TzxLangDispatcher::CheckEveryEntry(
 // it are finished so all the same.
 void TzxLangDispatcher::LoadEveryComponent(const std::function<void(TzxCustomLang&)>& Load) {
     Integer loaded = 0;
-    try {
-        for (; loaded < FLangs.Count(); ++loaded)
-            LoadInFirstLanguage(*GetZxLangs(loaded), Load);
-    } catch (...) {
+    TFinally finish([this, &loaded] {
         if (loaded > 0)
             FinishLoadAll();
-        throw;
-    }
-    FinishLoadAll();
+    });
+    for (; loaded < FLangs.Count(); ++loaded)
+        LoadInFirstLanguage(*GetZxLangs(loaded), Load);
 }
 
 void TzxLangDispatcher::FinishLoadAll() {

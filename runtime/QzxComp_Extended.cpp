@@ -2,7 +2,7 @@
 // by a dotted path, the resolution of such paths, the property's value as
 // text, and the component operations that apply, capture and re-delimit the
 // items' values.
-#include "runtime/QzxComp_Engine.h"
+#include "runtime/QzxComp_Engine_p.h"
 
 #include "rtl/Filer.h"
 

@@ -1,8 +1,8 @@
 // The translation component's file entry points, the lookup of its lists
 // by kind name, and the string identifiers of its Strings list.
 #include "runtime/DOriDaz.h"
-#include "runtime/QzxComp_Engine.h"
-#include "runtime/QzxComp_TranslationFile.h"
+#include "runtime/QzxComp_Engine_p.h"
+#include "runtime/QzxComp_TranslationFile_p.h"
 
 #include <algorithm>
 

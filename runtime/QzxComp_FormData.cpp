@@ -2,7 +2,7 @@
 // lists inside the form file of its owner, and the escape that lets any line
 // travel in a line-based store.
 #include "runtime/DOriDaz.h"
-#include "runtime/QzxComp_Engine.h"
+#include "runtime/QzxComp_Engine_p.h"
 
 #include <algorithm>
 #include <vector>

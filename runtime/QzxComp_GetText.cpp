@@ -1,7 +1,7 @@
 // Strings by identifier: program code's texts in the active language, from
 // the string table at run time and from the lists themselves otherwise, or
 // from the other components of the dispatcher for the lists they share.
-#include "runtime/QzxComp_Engine.h"
+#include "runtime/QzxComp_Engine_p.h"
 
 namespace {
 

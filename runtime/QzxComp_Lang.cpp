@@ -1,9 +1,10 @@
 // The translation component: its lists and settings, creation, loading,
 // the language setters and the reaction to removed and renamed components.
-#include "runtime/QzxComp_Engine.h"
+#include "runtime/QzxComp_Engine_p.h"
 #include "runtime/QzxConsts.h"
 
 #include "clx/Forms.h"
+#include "rtl/Scopes.h"
 
 #include <algorithm>
 
@@ -239,31 +240,17 @@ void TzxCustomLang::SetActLang(Integer Value) {
         throw InvalidActiveLanguage(Value, FNumOfLanguages);
     }
     FApplyFilter = -1;
-    bool cursorChanged = false;
-    TCursor savedCursor = crDefault;
-    if (ChangingCursor != -1 && Screen->Cursor() == crDefault && !IsDesigning()) {
-        savedCursor = Screen->Cursor();
-        Screen->SetCursor(ChangingCursor);
-        cursorChanged = true;
-    }
-    auto restoreCursor = [&] {
-        if (cursorChanged)
-            Screen->SetCursor(savedCursor);
-    };
-    try {
-        bool applies = FLangDispatcher || !IsLoading();
-        if (IsDesigning() && applies)
-            BuildList();
-        FActiveLanguage = Value;
-        if (!IsLoading() && FLangNames->Count() >= FActiveLanguage)
-            FLanguage = UTF8Decode(FLangNames->Get(FActiveLanguage - 1));
-        if (applies)
-            ChangeLanguage();
-    } catch (...) {
-        restoreCursor();
-        throw;
-    }
-    restoreCursor();
+    std::optional<TCursorScope> busy;
+    if (ChangingCursor != -1 && Screen->Cursor() == crDefault && !IsDesigning())
+        busy.emplace(ChangingCursor);
+    bool applies = FLangDispatcher || !IsLoading();
+    if (IsDesigning() && applies)
+        BuildList();
+    FActiveLanguage = Value;
+    if (!IsLoading() && FLangNames->Count() >= FActiveLanguage)
+        FLanguage = UTF8Decode(FLangNames->Get(FActiveLanguage - 1));
+    if (applies)
+        ChangeLanguage();
 }
 
 void TzxCustomLang::SetNumLang(Integer Value) {
@@ -329,14 +316,8 @@ void TzxCustomLang::SetLangDispatcher(TzxLangDispatcher* Value) {
 void TzxCustomLang::ApplyOneKind(TStrings* Value, TStrings& Own, TStringsType Kind) {
     if (Value != &Own)
         Own.Assign(Value);
-    FApplyFilter = Kind;
-    try {
-        ChangeLanguage();
-    } catch (...) {
-        FApplyFilter = -1;
-        throw;
-    }
-    FApplyFilter = -1;
+    TSavedValue filter(FApplyFilter, Kind);
+    ChangeLanguage();
 }
 
 void TzxCustomLang::SetCaptions(TStrings* Value) {

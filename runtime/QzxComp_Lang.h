@@ -443,7 +443,6 @@ private:
     std::unique_ptr<TStringList> FLangNames;
     TzxLangOptions FOptions;
     std::unique_ptr<TStringList> FExcludedProperties;
-    bool FSpareFlag = false;
     std::unique_ptr<TStringList> FStringsTypes;
     std::unique_ptr<TStringList> FSmartExcludeProps;
     std::unique_ptr<TStringList> FFixedLanguages;

@@ -1,6 +1,6 @@
 // The platform's locale settings a translation switches: each one's key in
 // the Locales list, how its text is read and how a text is written back.
-#include "runtime/QzxComp_Engine.h"
+#include "runtime/QzxComp_Engine_p.h"
 
 namespace {
 

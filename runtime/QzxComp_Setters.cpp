@@ -1,7 +1,7 @@
 // The setters of the translation component that do more than store: the
 // delimiter rewrites every line, the exclusion lists drop what they exclude
 // and collect again, the language names keep name and number in step.
-#include "runtime/QzxComp_Engine.h"
+#include "runtime/QzxComp_Engine_p.h"
 
 #include <algorithm>
 

@@ -3,6 +3,8 @@
 // finds its texts without scanning the list.
 #include "runtime/QzxComp.h"
 
+#include "rtl/Scopes.h"
+
 #include <algorithm>
 #include <cstring>
 
@@ -336,14 +338,8 @@ void TzxSortCollection::QuickSort(Integer L, Integer R, const TzxItemSortCompare
 void TzxSortCollection::Sort(const TzxItemSortCompare& Compare) {
     if (Count() == 0)
         return;
-    BeginUpdate();
-    try {
-        QuickSort(0, Count() - 1, Compare);
-    } catch (...) {
-        EndUpdate();
-        throw;
-    }
-    EndUpdate();
+    TUpdateScope update(*this);
+    QuickSort(0, Count() - 1, Compare);
 }
 
 // ---------------------------------------------------------------------------
@@ -592,8 +588,8 @@ WideString TzxStringsCollection::GetTranslationByLang2(const WideString& Text,
 
 // Values are positional: an empty translation keeps its language's place.
 void TzxCustomLang::LoadStringsColl(TzxStringsCollection& Table, Integer SortLang) const {
-    Table.BeginUpdate();
-    try {
+    {
+        TUpdateScope update(Table);
         Table.Clear();
         for (Integer index = 0; index < FStrings->Count(); ++index) {
             const AnsiString line = FStrings->Get(index);
@@ -603,11 +599,7 @@ void TzxCustomLang::LoadStringsColl(TzxStringsCollection& Table, Integer SortLan
                 texts.push_back(translation.Value(language));
             Table.Add()->SetTexts(StringLineID(line, Delim()), texts);
         }
-    } catch (...) {
-        Table.EndUpdate();
-        throw;
     }
-    Table.EndUpdate();
     Table.SetSortLanguage(SortLang);
     Table.Sort();
 }

@@ -8,6 +8,8 @@ const std::array<WideString, StringsTypeCount> IniNames = {
     u"Multilines", u"Dialogs",     u"Strings",       u"Other",
     u"Locales",    u"Collections", u"CharSets",      u"ListView_TreeView_Items"};
 
+const TTypeKinds tkStrings{tkString, tkLString, tkWString};
+
 namespace {
 
 bool IsDelimiter(const TSysCharSet& Delims, char C) {

@@ -46,6 +46,9 @@ AnsiString ReplaceStr(const AnsiString& S, const AnsiString& Old, const AnsiStri
 // Index of the first entry equal to S ignoring case (AnsiCompareText), or -1.
 Integer AnsiIndexText(const AnsiString& S, std::initializer_list<AnsiString> Values);
 
+// The property kinds that hold text.
+extern const TTypeKinds tkStrings;
+
 // Append the value names of the property's enumeration (or of its set's
 // element type), from the lowest value to the highest.
 void GetEnumMembers(PPropInfo PropInfo, TStrings& List);

@@ -1,5 +1,5 @@
 // Translation files read once for many forms, and file sessions.
-#include "runtime/QzxComp_TranslationFile.h"
+#include "runtime/QzxComp_TranslationFile_p.h"
 
 #include "runtime/QzxFileSession.h"
 

@@ -1,9 +1,10 @@
 // The binary translation file: TZXBFileManager reads and writes a header,
 // a directory of owner class names and one component record per form.
 #include "runtime/QzxComp.h"
-#include "runtime/QzxComp_TranslationFile.h"
+#include "runtime/QzxComp_TranslationFile_p.h"
 
 #include "rtl/Filer.h"
+#include "rtl/Scopes.h"
 
 #include <algorithm>
 #include <limits>
@@ -121,17 +122,10 @@ namespace {
 // The component record of Lang; its dispatcher link is never stored, and
 // neither are components it may own, which a reader would refuse.
 void WriteRecord(TStream& Stream, TzxCustomLang* Lang, TzxLangDispatcher*& DispatcherField) {
-    TzxLangDispatcher* dispatcher = DispatcherField;
-    DispatcherField = nullptr;
-    try {
-        TWriter writer(Stream);
-        writer.SetIgnoreChildren(true);
-        writer.WriteRootComponent(Lang);
-    } catch (...) {
-        DispatcherField = dispatcher;
-        throw;
-    }
-    DispatcherField = dispatcher;
+    TSavedValue<TzxLangDispatcher*> unlinked(DispatcherField, nullptr);
+    TWriter writer(Stream);
+    writer.SetIgnoreChildren(true);
+    writer.WriteRootComponent(Lang);
 }
 
 // Reads a record into Instance, or into a new component of the record's
@@ -199,10 +193,66 @@ Int64 TZXBDirectoryIndex::RecordOf(const AnsiString& OwnerName) {
 }
 
 // ---------------------------------------------------------------------------
+// The owner names of the entries
+
+namespace {
+
+// The owner names, looked up by a hash of each name's case-folded code
+// points instead of a comparison with every name, so that a project's forms
+// filing their entries one after the other take time in proportion to the
+// forms. A lookup finds what TStringList::IndexOf finds: the first name equal
+// to the given one under AnsiCompareText. Names added at the end keep the
+// index; any other change has it built again at the next lookup.
+class TOwnerNameList : public TStringList {
+    ZX_CLASS(TOwnerNameList, TStringList)
+public:
+    Integer IndexOf(const AnsiString& S) const override {
+        if (CaseSensitive() || Sorted())
+            return TStringList::IndexOf(S);
+        if (!FIndexed)
+            BuildIndex();
+        const auto found = FFirstOf.find(FoldedKey(S));
+        return found == FFirstOf.end() ? -1 : found->second;
+    }
+
+protected:
+    void Changing() override {
+        FIndexed = false;
+        TStringList::Changing();
+    }
+    void InsertItem(Integer Index, const AnsiString& S, TObject* AObject) override {
+        const bool appended = FIndexed && Index == GetCount();
+        TStringList::InsertItem(Index, S, AObject);
+        if (appended) {
+            FFirstOf.emplace(FoldedKey(S), Index);
+            FIndexed = true;
+        }
+    }
+
+private:
+    static std::u32string FoldedKey(const AnsiString& S) {
+        std::u32string codes = UTF8ToCodePoints(S);
+        std::transform(codes.begin(), codes.end(), codes.begin(), UnicodeFold);
+        return codes;
+    }
+    void BuildIndex() const {
+        FFirstOf.clear();
+        for (Integer index = 0; index < GetCount(); ++index)
+            FFirstOf.emplace(FoldedKey(Get(index)), index);
+        FIndexed = true;
+    }
+
+    mutable std::unordered_map<std::u32string, Integer> FFirstOf;
+    mutable bool FIndexed = false;
+};
+
+} // namespace
+
+// ---------------------------------------------------------------------------
 // Entries
 
 TZXBFileManager::TZXBFileManager()
-    : FOwnerNames(std::make_unique<TStringList>()), FSignature(ZXBSignature),
+    : FOwnerNames(std::make_unique<TOwnerNameList>()), FSignature(ZXBSignature),
       FFixedLanguages(std::make_unique<TStringList>()) {}
 
 TZXBFileManager::TZXBFileManager(const AnsiString& FileName) : TZXBFileManager() {
@@ -444,39 +494,32 @@ void TZXBFileManager::CopyInto(TzxCustomLang* Lang, TzxCustomLang* Source,
         throw EReadError(Format("The entry of %s has %d languages; language %d is active",
                                 {OwnerName, Source->LangNames()->Count(),
                                  Lang->ActiveLanguage()}));
-    const bool wasLoadingCopy = Lang->FLoadingCopy;
-    Lang->FLoadingCopy = true;
-    try {
-        const AnsiString formLine = OwnerName + AnsiString(1, Lang->Delim());
-        for (Integer kind = stCaptions; kind < StringsTypeCount; ++kind) {
-            TStrings* own = Lang->GetPropListByType(static_cast<TStringsType>(kind));
-            TStrings* read = Source->GetPropListByType(static_cast<TStringsType>(kind));
-            if (!own || !read)
-                continue;
-            own->Assign(read);
-            if (std::find(FormLineFirstKinds.begin(), FormLineFirstKinds.end(), kind) ==
-                FormLineFirstKinds.end())
-                continue;
-            for (Integer index = 1; index < own->Count(); ++index)
-                if (own->Get(index).starts_with(formLine)) {
-                    own->Move(index, 0);
-                    break;
-                }
-        }
-        Lang->SetLangNames(Source->LangNames());
-        Lang->ExtendedTranslations()->Clear();
-        TzxExtendedItems* items = Source->ExtendedTranslations();
-        for (Integer index = 0; index < items->Count(); ++index) {
-            TzxExtendedItem* item = Lang->ExtendedTranslations()->Add();
-            item->SetIdentifier(items->Items(index)->GetIdentifier());
-            item->SetPropertyType(items->Items(index)->PropertyType());
-            item->SetValues(items->Items(index)->Values());
-        }
-    } catch (...) {
-        Lang->FLoadingCopy = wasLoadingCopy;
-        throw;
+    TSavedValue loadingCopy(Lang->FLoadingCopy, true);
+    const AnsiString formLine = OwnerName + AnsiString(1, Lang->Delim());
+    for (Integer kind = stCaptions; kind < StringsTypeCount; ++kind) {
+        TStrings* own = Lang->GetPropListByType(static_cast<TStringsType>(kind));
+        TStrings* read = Source->GetPropListByType(static_cast<TStringsType>(kind));
+        if (!own || !read)
+            continue;
+        own->Assign(read);
+        if (std::find(FormLineFirstKinds.begin(), FormLineFirstKinds.end(), kind) ==
+            FormLineFirstKinds.end())
+            continue;
+        for (Integer index = 1; index < own->Count(); ++index)
+            if (own->Get(index).starts_with(formLine)) {
+                own->Move(index, 0);
+                break;
+            }
     }
-    Lang->FLoadingCopy = wasLoadingCopy;
+    Lang->SetLangNames(Source->LangNames());
+    Lang->ExtendedTranslations()->Clear();
+    TzxExtendedItems* items = Source->ExtendedTranslations();
+    for (Integer index = 0; index < items->Count(); ++index) {
+        TzxExtendedItem* item = Lang->ExtendedTranslations()->Add();
+        item->SetIdentifier(items->Items(index)->GetIdentifier());
+        item->SetPropertyType(items->Items(index)->PropertyType());
+        item->SetValues(items->Items(index)->Values());
+    }
 }
 
 bool TZXBFileManager::LoadPropFromFile(TStringsType Kind, const AnsiString& FileName,

@@ -3,8 +3,10 @@
 // component's stream operations write and read it here: one kind or all,
 // merges, the extended section and single language columns.
 #include "runtime/DOriDaz.h"
-#include "runtime/QzxComp_Engine.h"
-#include "runtime/QzxComp_TranslationFile.h"
+#include "runtime/QzxComp_Engine_p.h"
+#include "runtime/QzxComp_TranslationFile_p.h"
+
+#include "rtl/Scopes.h"
 
 #include <algorithm>
 #include <functional>
@@ -41,6 +43,8 @@ const char* const MalformedLine = "Translation file %s, line %d: %s";
 const char* const MalformedText = "Translation file %s: %s";
 const char* const UnwritableKey = "The key \"%s\" cannot be written to a translation file!";
 const char* const UnwritableText = "\"%s\" cannot be written to a translation file!";
+const char* const UnwritableValue =
+    "The value of \"%s\" cannot be written to a translation file with the delimiter \"%s\"!";
 const char* const NoOwner = "A translation component without owner has no translation file keys!";
 
 AnsiString IniName(TStringsType Kind) {
@@ -75,8 +79,11 @@ AnsiString Replaced(const AnsiString& S, const AnsiString& From, const AnsiStrin
 }
 
 // Line breaks inside a value travel as codes 25 and 26, so that every entry
-// stays on one line of the file.
+// stays on one line of the file. Most lines hold none: two scans of the
+// library's are cheaper than a look at every byte.
 void UnescapeInPlace(AnsiString& S) {
+    if (S.find(EscapedCR) == AnsiString::npos && S.find(EscapedLF) == AnsiString::npos)
+        return;
     for (char& c : S)
         c = c == EscapedCR ? '\r' : (c == EscapedLF ? '\n' : c);
 }
@@ -88,7 +95,7 @@ AnsiString UnescapeLineBreaks(AnsiString S) {
 
 // The values of a list line as a file entry's value: the list's delimiter
 // as the file's, line breaks escaped, in one pass.
-AnsiString EntryValue(std::string_view Values, char ListDelim, const AnsiString& FileDelim) {
+AnsiString EscapedValue(std::string_view Values, char ListDelim, const AnsiString& FileDelim) {
     AnsiString value;
     value.reserve(Values.size() + Values.size() / 8);
     std::size_t runStart = 0;
@@ -104,6 +111,18 @@ AnsiString EntryValue(std::string_view Values, char ListDelim, const AnsiString&
         runStart = at + 1;
     }
     value.append(Values.substr(runStart));
+    return value;
+}
+
+// The entry's value for the file; ELanguageError when the file's reader
+// would not give the values back (a text holds the file's delimiter or a
+// code that stands for a line break), rather than write a file that moves
+// texts between languages.
+AnsiString EntryValue(const AnsiString& Key, std::string_view Values, char ListDelim,
+                      const AnsiString& FileDelim) {
+    AnsiString value = EscapedValue(Values, ListDelim, FileDelim);
+    if (UnescapeLineBreaks(Replaced(value, FileDelim, AnsiString(1, ListDelim))) != Values)
+        throw ELanguageError(Format(UnwritableValue, {Key, FileDelim}));
     return value;
 }
 
@@ -340,19 +359,6 @@ AnsiString NthValue(const AnsiString& Values, Integer N, const AnsiString& Delim
     return rest.substr(0, rest.find(Delim));
 }
 
-// Restores the load-all flag however the operation ends.
-class TLoadAllScope {
-public:
-    TLoadAllScope(bool& Flag, bool Value) : FFlag(Flag), FSaved(Flag) { FFlag = Value; }
-    ~TLoadAllScope() { FFlag = FSaved; }
-    TLoadAllScope(const TLoadAllScope&) = delete;
-    TLoadAllScope& operator=(const TLoadAllScope&) = delete;
-
-private:
-    bool& FFlag;
-    bool FSaved;
-};
-
 } // namespace
 
 // ---------------------------------------------------------------------------
@@ -459,7 +465,7 @@ void TzxCustomLang::TEngine::WriteKind(const TzxCustomLang& L, TStringsType Kind
         CheckWritableKey(key);
         if (HasIndexMarks(Kind))
             key = IndexMarksOf(key);
-        entries.emplace_back(prefix + key, EntryValue(values, L.Delim(), Delim));
+        entries.emplace_back(prefix + key, EntryValue(key, values, L.Delim(), Delim));
     }
     Text.Write(IniName(Kind), OwnerClassName(L), std::move(entries));
     DeleteOlderFormKeys(L, Text, IniName(Kind));
@@ -487,7 +493,7 @@ void TzxCustomLang::TEngine::WriteExtended(const TzxCustomLang& L, TTextWrite& T
         const AnsiString key = prefix + item->GetIdentifier();
         CheckWritableKey(key);
         entries.emplace_back(
-            key, EntryValue(item->Values(), L.Delim(), Delim));
+            key, EntryValue(item->GetIdentifier(), item->Values(), L.Delim(), Delim));
         entries.emplace_back(key + TypeKindSuffix,
                              GetEnumName(TypeInfoOf(tkUnknown), item->PropertyType()));
     }
@@ -690,6 +696,12 @@ void TzxCustomLang::TEngine::LoadKindFromIni(TzxCustomLang& L, TStringsType Kind
         L.FLangNames->Assign(&names);
         L.FNumOfLanguages = names.Count();
         L.FFixedLanguages->Assign(&fixed);
+        // Language names the active language of the new list, as the names'
+        // setter keeps it, so that the component writes a form it can read
+        // back; a file of fewer languages makes the first one active.
+        if (L.FActiveLanguage > L.FNumOfLanguages)
+            L.FActiveLanguage = 1;
+        L.FLanguage = UTF8Decode(names[L.FActiveLanguage - 1]);
     }
 }
 
@@ -751,7 +763,7 @@ void TzxCustomLang::TEngine::LoadAllKindsFromIni(TzxCustomLang& L, TMemIniFile& 
                                                  bool ClearFirst) {
     if (!L.Owner())
         return;
-    TLoadAllScope loadAll(L.FLoadAll, true);
+    TSavedValue loadAll(L.FLoadAll, true);
     for (Integer kind = stCaptions; kind < StringsTypeCount; ++kind) {
         const auto type = static_cast<TStringsType>(kind);
         if (TStrings* list = L.GetPropListByType(type)) {
@@ -831,7 +843,7 @@ bool TzxCustomLang::TEngine::MergeKind(TzxCustomLang& L, TStringsType Kind,
     try {
         Integer loaded = -1;
         {
-            TLoadAllScope loadAll(L.FLoadAll, true);
+            TSavedValue loadAll(L.FLoadAll, true);
             loaded = LoadKind();
         }
         if (loaded < 0) {
@@ -850,6 +862,7 @@ bool TzxCustomLang::TEngine::MergeKind(TzxCustomLang& L, TStringsType Kind,
 void TzxCustomLang::TEngine::KeepLinesTheFileLacks(const TzxCustomLang& L, TStrings& List,
                                                    const TStrings& Backup) {
     std::unordered_set<AnsiString> known;
+    known.reserve(static_cast<std::size_t>(List.Count() + Backup.Count()));
     for (Integer index = 0; index < List.Count(); ++index)
         known.insert(UpperKeyOf(L, List[index]));
     for (Integer index = 0; index < Backup.Count(); ++index)
@@ -861,7 +874,7 @@ void TzxCustomLang::TEngine::KeepLinesTheFileLacks(const TzxCustomLang& L, TStri
 // merge, and the string tables are rebuilt only when all merged.
 bool TzxCustomLang::TEngine::MergeAllKinds(TzxCustomLang& L,
                                            const std::function<bool(TStringsType)>& MergeOneKind) {
-    TLoadAllScope loadAll(L.FLoadAll, true);
+    TSavedValue loadAll(L.FLoadAll, true);
     for (Integer kind = stCaptions; kind < StringsTypeCount; ++kind) {
         const auto type = static_cast<TStringsType>(kind);
         TStrings* list = L.GetPropListByType(type);
@@ -1001,7 +1014,7 @@ void TzxCustomLang::LoadLanguage(const WideString& FileName, const WideString& L
     if (!Owner())
         return;
     {
-        TLoadAllScope loadAll(FLoadAll, true);
+        TSavedValue loadAll(FLoadAll, true);
         for (Integer kind = stCaptions; kind < StringsTypeCount; ++kind) {
             const auto type = static_cast<TStringsType>(kind);
             if (TStrings* list = GetPropListByType(type)) {

@@ -1,6 +1,6 @@
 #include "runtime/QzxLngTLV.h"
 
-#include "runtime/QzxComp_Engine.h"
+#include "runtime/QzxComp_Engine_p.h"
 
 #include "clx/ComCtrls.h"
 

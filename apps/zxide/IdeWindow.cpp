@@ -497,13 +497,13 @@ bool TIdeWindow::AskToSave(const std::vector<TDesignModule*>& Modules, bool& Dis
         names += (names.empty() ? "" : ", ") + ExtractFileName(module->GetFileName());
     switch (MessageDlg("Save changes to " + names + "?", mtConfirmation, mbYesNoCancel, 0)) {
     case mrYes:
+        if (FHost.SaveModules(modified))
+            return true;
         for (TDesignModule* module : modified)
-            if (!module->Save(false, true)) {
+            if (module->GetModified())
                 Message(ExtractFileName(module->GetFileName()) + " was not saved.");
-                UpdateTitles();
-                return false;
-            }
-        return true;
+        UpdateTitles();
+        return false;
     case mrNo:
         Discard = true;
         return true;

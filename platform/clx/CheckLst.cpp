@@ -1,6 +1,7 @@
 #include "clx/CheckLst.h"
 
-#include "clx/ItemModel.h"
+#include "clx/ItemModel_p.h"
+#include "rtl/Scopes.h"
 
 namespace {
 
@@ -59,25 +60,15 @@ void TCheckListStrings::Move(Integer CurIndex, Integer NewIndex) {
         return;
     CheckIndex(CurIndex);
     TCheckBoxState moved = FStates[CurIndex];
-    BeginUpdate();
-    try {
-        TControlStrings::Move(CurIndex, NewIndex);
-        FStates[NewIndex] = moved;
-    } catch (...) {
-        EndUpdate();
-        throw;
-    }
-    EndUpdate();
+    TUpdateScope update(*this);
+    TControlStrings::Move(CurIndex, NewIndex);
+    FStates[NewIndex] = moved;
 }
 
 void TCheckListStrings::InsertItem(Integer Index, const AnsiString& S, TObject* AObject) {
     FStates.insert(FStates.begin() + Index, cbUnchecked);
-    try {
-        TControlStrings::InsertItem(Index, S, AObject);
-    } catch (...) {
-        FStates.erase(FStates.begin() + Index);
-        throw;
-    }
+    TRollback removeState([this, Index] { FStates.erase(FStates.begin() + Index); });
+    TControlStrings::InsertItem(Index, S, AObject);
 }
 
 void TCheckListStrings::ExchangeItems(Integer Index1, Integer Index2) {

@@ -2,9 +2,9 @@
 // list view and the tree view have their own files.
 #include "clx/ComCtrls.h"
 #include "clx/ImgList.h"
-#include "clx/ItemModel.h"
+#include "clx/ItemModel_p.h"
 #include "clx/Menus.h"
-#include "clx/QtSupport.h"
+#include "clx/QtSupport_p.h"
 
 #include <QtGui/QIcon>
 #include <QtGui/QPixmap>

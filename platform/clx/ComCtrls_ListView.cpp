@@ -7,8 +7,8 @@
 // sub-items and the sub-items.
 #include "clx/ComCtrls_Items.h"
 #include "clx/ImgList.h"
-#include "clx/ItemModel.h"
-#include "clx/QtSupport.h"
+#include "clx/ItemModel_p.h"
+#include "clx/QtSupport_p.h"
 
 #include <QtWidgets/QHeaderView>
 #include <QtWidgets/QTableView>

@@ -1,7 +1,7 @@
 // The tab control: its tabs in a QTabBar along the top of its widget and
 // the client area below, where its controls' widgets live.
 #include "clx/ComCtrls.h"
-#include "clx/QtSupport.h"
+#include "clx/QtSupport_p.h"
 
 #include <QtWidgets/QTabBar>
 

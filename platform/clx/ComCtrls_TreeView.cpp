@@ -12,8 +12,8 @@
 #include "clx/ComCtrls_Items.h"
 
 #include "clx/ImgList.h"
-#include "clx/ItemModel.h"
-#include "clx/QtSupport.h"
+#include "clx/ItemModel_p.h"
+#include "clx/QtSupport_p.h"
 
 #include <QtWidgets/QTreeView>
 

@@ -1,12 +1,13 @@
 #include "clx/Controls.h"
-#include "clx/DragSupport.h"
-#include "clx/QtSupport.h"
+#include "clx/DragSupport_p.h"
+#include "clx/QtSupport_p.h"
 
 #include "clx/ActnList.h"
 #include "clx/Forms.h"
 #include "clx/Menus.h"
 
 #include "rtl/Filer.h"
+#include "rtl/Scopes.h"
 
 #include <QtGui/QContextMenuEvent>
 #include <QtGui/QKeyEvent>
@@ -694,14 +695,20 @@ void TControl::DestroyHandle() {
     DeleteWidget(widget);
 }
 
+// A scroll area's viewport and scroll bars may cover it whole: its
+// contents are repainted through the viewport.
 void TControl::Invalidate() {
     if (QWidget* widget = FWidget.data())
         widget->update();
+    if (auto* area = qobject_cast<QAbstractScrollArea*>(FWidget.data()))
+        area->viewport()->update();
 }
 
 void TControl::Repaint() {
     if (QWidget* widget = FWidget.data())
         widget->repaint();
+    if (auto* area = qobject_cast<QAbstractScrollArea*>(FWidget.data()))
+        area->viewport()->repaint();
 }
 
 void TControl::SetUpdatesEnabled(bool Value) {
@@ -1013,14 +1020,8 @@ void TWinControl::AlignControls() {
     if (FAlignLevel > 0 || FAligning || ComponentState().Contains(csLoading) ||
         ComponentState().Contains(csDestroying))
         return;
-    FAligning = true;
-    try {
-        AlignGroups();
-    } catch (...) {
-        FAligning = false;
-        throw;
-    }
-    FAligning = false;
+    TSavedValue aligning(FAligning, true);
+    AlignGroups();
 }
 
 void TWinControl::AlignGroups() {
@@ -1115,16 +1116,32 @@ void TWinControl::DestroyHandle() {
     TControl::DestroyHandle();
 }
 
+namespace {
+
+// A popup of the control's own (a combo box's list, a menu) takes the
+// keyboard for a while and gives it back: the focus has not left the
+// control.
+bool FocusWithPopup(const QFocusEvent& Event) {
+    if (Event.reason() == Qt::PopupFocusReason)
+        return true;
+    const QWidget* focus = QApplication::focusWidget();
+    return focus && focus->window()->windowType() == Qt::Popup;
+}
+
+} // namespace
+
 bool TWinControl::WidgetEvent(QEvent* Event) {
     switch (Event->type()) {
     case QEvent::KeyPress:
     case QEvent::KeyRelease:
         return KeyEvent(Event, WidgetAs<QWidget>());
     case QEvent::FocusIn:
-        DoEnter();
+        if (!FocusWithPopup(*static_cast<QFocusEvent*>(Event)))
+            DoEnter();
         return false;
     case QEvent::FocusOut:
-        DoExit();
+        if (!FocusWithPopup(*static_cast<QFocusEvent*>(Event)))
+            DoExit();
         return false;
     default:
         return TControl::WidgetEvent(Event);

@@ -1,6 +1,6 @@
 // Dragging controls onto controls: one drag at a time, from BeginDrag to
 // EndDrag, told to each target it passes through DragOver.
-#include "clx/DragSupport.h"
+#include "clx/DragSupport_p.h"
 
 #include <QtGui/QMouseEvent>
 #include <QtWidgets/QApplication>

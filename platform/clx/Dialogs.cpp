@@ -1,7 +1,8 @@
 #include "clx/Dialogs.h"
-#include "clx/QtSupport.h"
+#include "clx/QtSupport_p.h"
 
 #include "clx/Forms.h"
+#include "rtl/Scopes.h"
 
 #include <QtCore/QEventLoop>
 #include <QtGui/QPainter>
@@ -379,18 +380,15 @@ TModalResult TQtDialogService::ShowModal(TCustomForm& Form) {
     Application->Initialize();
     TFocusReturn focusReturn;
     Form.BeginModal();
-    try {
+    {
+        TFinally endModal([&Form] { Form.EndModal(); });
         do {
             while (Form.ModalResult() == mrNone && !Application->Terminated())
                 QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
             if (Application->Terminated() && Form.ModalResult() == mrNone)
                 Form.SetModalResult(mrCancel);
         } while (!Form.CloseModal() && !Application->Terminated());
-    } catch (...) {
-        Form.EndModal();
-        throw;
     }
-    Form.EndModal();
     return Form.ModalResult();
 }
 
@@ -532,7 +530,8 @@ TModalResult TScriptedDialogService::ShowModal(TCustomForm& Form) {
     FRequests.push_back(record);
     TAnswer answer = NextAnswer(false, record);
     Form.BeginModal();
-    try {
+    {
+        TFinally endModal([&Form] { Form.EndModal(); });
         while (true) {
             if (answer.Action)
                 answer.Action(Form);
@@ -545,11 +544,7 @@ TModalResult TScriptedDialogService::ShowModal(TCustomForm& Form) {
                 break;
             answer = NextAnswer(false, record);
         }
-    } catch (...) {
-        Form.EndModal();
-        throw;
     }
-    Form.EndModal();
     return Form.ModalResult();
 }
 

@@ -1,5 +1,5 @@
 #include "clx/ExtCtrls.h"
-#include "clx/QtSupport.h"
+#include "clx/QtSupport_p.h"
 
 #include <QtCore/QEvent>
 #include <QtGui/QPainter>

@@ -1,10 +1,11 @@
 #include "clx/Forms.h"
-#include "clx/QtSupport.h"
+#include "clx/QtSupport_p.h"
 
 #include "clx/ActnList.h"
 #include "clx/ComCtrls.h"
 #include "clx/Dialogs.h"
 #include "clx/Menus.h"
+#include "rtl/Scopes.h"
 
 #include <QtCore/QAbstractEventDispatcher>
 #include <QtCore/QTimer>
@@ -92,6 +93,8 @@ void TCustomForm::PublishedProperties(TPropertyBuilder<TCustomForm>& P) {
     P.Property("FormStyle", &TCustomForm::FormStyle, &TCustomForm::SetFormStyle).Default(fsNormal);
     P.Property("KeyPreview", &TCustomForm::KeyPreview, &TCustomForm::SetKeyPreview).Default(false);
     P.Property("Menu", &TCustomForm::Menu, &TCustomForm::SetMenu);
+    P.Property("OldCreateOrder", &TCustomForm::OldCreateOrder, &TCustomForm::SetOldCreateOrder)
+        .Default(false);
     P.Property("Position", &TCustomForm::Position, &TCustomForm::SetPosition).Default(poDesigned);
     P.Property("WindowState", &TCustomForm::WindowState, &TCustomForm::SetWindowState)
         .Default(wsNormal);
@@ -423,14 +426,8 @@ void TCustomForm::ShowWithoutActivation() {
         HandleNeeded();
         WidgetAs<QWidget>()->setAttribute(Qt::WA_ShowWithoutActivating);
     }
-    FShowingInactive = true;
-    try {
-        SetVisible(true);
-    } catch (...) {
-        FShowingInactive = false;
-        throw;
-    }
-    FShowingInactive = false;
+    TSavedValue showingInactive(FShowingInactive, true);
+    SetVisible(true);
 }
 
 void TCustomForm::DoShow() {
@@ -559,14 +556,10 @@ void TCustomForm::BeginModal() {
     FFormState.Include(fsModal);
     FModalResult = mrNone;
     Application->ModalStarted();
-    try {
-        if (WidgetsAvailable() && !Parent())
-            Handle()->setWindowModality(Qt::ApplicationModal);
-        Show();
-    } catch (...) {
-        EndModal();
-        throw;
-    }
+    TRollback endModal([this] { EndModal(); });
+    if (WidgetsAvailable() && !Parent())
+        Handle()->setWindowModality(Qt::ApplicationModal);
+    Show();
 }
 
 bool TCustomForm::CloseModal() {
@@ -618,6 +611,8 @@ void TDataModule::BeforeDestruction() {
 }
 
 void TDataModule::PublishedProperties(TPropertyBuilder<TDataModule>& P) {
+    P.Property("OldCreateOrder", &TDataModule::OldCreateOrder, &TDataModule::SetOldCreateOrder)
+        .Default(false);
     P.Property("OnCreate", &TDataModule::OnCreate);
     P.Property("OnDestroy", &TDataModule::OnDestroy);
 }
@@ -809,10 +804,13 @@ void TApplication::Idle() {
                            [this] { EventBoundary(this, [this] { Idle(); }); });
 }
 
+// Ends the loop whatever windows are open: Qt's quit() would first ask
+// each window to close, and a form that leaves that to its own close
+// protocol (see WidgetEvent) would keep the program running.
 void TApplication::Terminate() {
     FTerminated = true;
     if (QCoreApplication::instance())
-        QCoreApplication::quit();
+        QCoreApplication::exit(0);
 }
 
 void TApplication::HandleException(TObject* Sender) noexcept {

@@ -118,6 +118,12 @@ public:
     // The form's key events come first for every control on it.
     bool KeyPreview() const { return FKeyPreview; }
     void SetKeyPreview(bool Value) { FKeyPreview = Value; }
+    // Kept for the form files the IDE writes. OnCreate fires in
+    // AfterConstruction either way: a C++ form class has no constructor
+    // code that runs after its file is read, so the old and the new order
+    // are the same here.
+    bool OldCreateOrder() const { return FOldCreateOrder; }
+    void SetOldCreateOrder(bool Value) { FOldCreateOrder = Value; }
     // Measures text in the form's font outside painting too.
     TCanvas* Canvas() const { return FCanvas.get(); }
     // Updates the actions of the form's components (the application's idle
@@ -201,6 +207,7 @@ private:
     TMainMenu* FMenu = nullptr;
     TWinControl* FActiveControl = nullptr;
     bool FKeyPreview = false;
+    bool FOldCreateOrder = false;
     std::unique_ptr<TCanvas> FCanvas;
     QPointer<QWidget> FClientWidget;
 };
@@ -237,8 +244,15 @@ public:
     // Fires OnCreate; see TCustomForm::AfterConstruction.
     virtual void AfterConstruction();
 
+    // See TCustomForm::OldCreateOrder.
+    bool OldCreateOrder() const { return FOldCreateOrder; }
+    void SetOldCreateOrder(bool Value) { FOldCreateOrder = Value; }
+
     TNotifyEvent OnCreate;
     TNotifyEvent OnDestroy;
+
+private:
+    bool FOldCreateOrder = false;
 };
 
 // ---------------------------------------------------------------------------
@@ -335,6 +349,7 @@ public:
     // What the event loop does when it runs out of events: OnIdle, then the
     // released forms are freed.
     void Idle();
+    // Ends Run's event loop, and any modal loop running inside it.
     void Terminate();
     bool Terminated() const { return FTerminated; }
 
@@ -392,6 +407,19 @@ struct TScreenAccess {
 };
 inline constexpr TApplicationAccess Application{};
 inline constexpr TScreenAccess Screen{};
+
+// Shows Cursor over the whole application for the length of the scope (an
+// hourglass while busy), then the cursor shown before.
+class TCursorScope {
+public:
+    explicit TCursorScope(TCursor Cursor) : FSaved(Screen->Cursor()) { Screen->SetCursor(Cursor); }
+    ~TCursorScope() { Screen->SetCursor(FSaved); }
+    TCursorScope(const TCursorScope&) = delete;
+    TCursorScope& operator=(const TCursorScope&) = delete;
+
+private:
+    TCursor FSaved;
+};
 
 // Frees what the application owns and the QApplication Initialize made;
 // the application can be started again afterwards.

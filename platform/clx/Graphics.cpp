@@ -1,5 +1,5 @@
 #include "clx/Graphics.h"
-#include "clx/QtSupport.h"
+#include "clx/QtSupport_p.h"
 
 #include "rtl/Filer.h"
 

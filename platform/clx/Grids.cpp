@@ -1,5 +1,5 @@
 #include "clx/Grids.h"
-#include "clx/QtSupport.h"
+#include "clx/QtSupport_p.h"
 
 #include "clx/Clipbrd.h"
 #include "rtl/Filer.h"

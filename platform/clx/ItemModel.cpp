@@ -1,4 +1,4 @@
-#include "clx/ItemModel.h"
+#include "clx/ItemModel_p.h"
 
 #include "clx/ImgList.h"
 

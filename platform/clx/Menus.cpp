@@ -1,5 +1,5 @@
 #include "clx/Menus.h"
-#include "clx/QtSupport.h"
+#include "clx/QtSupport_p.h"
 
 #include "clx/ActnList.h"
 

@@ -11,6 +11,7 @@
 
 #include "clx/Controls.h"
 #include "rtl/Lists.h"
+#include "rtl/Scopes.h"
 
 ZX_ENUM(TTextLayout, tlTop, tlCenter, tlBottom);
 ZX_ENUM(TEchoMode, emNormal, emNone, emPassword);
@@ -235,15 +236,8 @@ private:
 };
 
 template <typename Body> void TControlStrings::AsChange(TStringsChange Change, Body&& DoChange) {
-    TStringsChange outer = FChange;
-    FChange = Change;
-    try {
-        DoChange();
-    } catch (...) {
-        FChange = outer;
-        throw;
-    }
-    FChange = outer;
+    TSavedValue outer(FChange, Change);
+    DoChange();
 }
 
 // Drawing an item of an owner-drawn list: Handled tells whether the handler

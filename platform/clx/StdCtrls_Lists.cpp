@@ -1,8 +1,8 @@
 // The list controls: the strings that report each change, the base of list
 // boxes and combo boxes, and their Qt views over the items' model.
-#include "clx/ItemModel.h"
+#include "clx/ItemModel_p.h"
 #include "clx/StdCtrls.h"
-#include "clx/QtSupport.h"
+#include "clx/QtSupport_p.h"
 
 #include <QtCore/QEvent>
 #include <QtGui/QPainter>

@@ -627,10 +627,19 @@ bool TDesignHost::Undo(const AnsiString& FileName) {
     return module && module->Source().Undo();
 }
 
-bool TDesignHost::SaveAll() {
+bool TDesignHost::SaveAll() { return SaveModules(FModules); }
+
+bool TDesignHost::SaveModules(const std::vector<TDesignModule*>& Modules) {
     bool saved = true;
-    for (TDesignModule* module : std::vector<TDesignModule*>(FModules))
-        saved = module->Save(false, true) && saved;
+    std::vector<std::pair<TDesignModule*, TPendingSave>> confirmed;
+    for (TDesignModule* module : std::vector<TDesignModule*>(Modules)) {
+        if (std::optional<TPendingSave> pending = module->PrepareSave(false))
+            confirmed.emplace_back(module, std::move(*pending));
+        else
+            saved = false;
+    }
+    for (const auto& [module, pending] : confirmed)
+        module->WriteSave(pending);
     return saved;
 }
 

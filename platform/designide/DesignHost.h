@@ -59,6 +59,10 @@ public:
     bool RemoveFromProject(const AnsiString& UnitFile);
     // Saves every modified module; false when one was not saved.
     bool SaveAll();
+    // Asks what saving the modules needs to ask, then writes those the user
+    // let be saved: no file is written before the last answer. False when
+    // one was not saved.
+    bool SaveModules(const std::vector<TDesignModule*>& Modules);
 
     // --- Files (units and the project file by name, relative names taken
     // from the project's directory)

@@ -6,6 +6,7 @@
 #include "clx/Controls.h"
 #include "clx/Dialogs.h"
 #include "rtl/FormText.h"
+#include "rtl/Scopes.h"
 
 #include <algorithm>
 #include <fstream>
@@ -297,51 +298,64 @@ bool TDesignModule::ConfirmOverwrite(const AnsiString& FileName, const AnsiStrin
                       mtConfirmation, mbYesNo, 0) == mrYes;
 }
 
-bool TDesignModule::SaveSource() {
-    if (!FSource.Modified() && FSource.Text() == FSourceOnDisk)
+bool TDesignModule::ConfirmDroppingSkipped() const {
+    if (FSkipped.empty())
         return true;
-    if (!ConfirmOverwrite(FFileName, FSourceOnDisk))
-        return false;
-    const AnsiString text = FSource.Text();
-    ReplaceFileAtomically(FFileName, [&text](TStream& Stream) { Stream.WriteBuffer(text.data(), static_cast<Integer>(text.size())); });
-    FSourceOnDisk = text;
-    FSource.MarkSaved();
-    return true;
+    AnsiString list;
+    for (const AnsiString& each : FSkipped)
+        list += each + "\n";
+    return MessageDlg(Format("%s holds properties this designer does not know:\n%sSaving the "
+                             "form drops them. Save it anyway?",
+                             {FFormFile, list}),
+                      mtWarning, mbYesNo, 0) == mrYes;
 }
 
-bool TDesignModule::SaveForm() {
-    if (!FRoot || !FFormModified)
-        return true;
-    const AnsiString bytes = FormFileBytes();
-    if (bytes == FFormOnDisk) {
+std::optional<TPendingSave> TDesignModule::PrepareSave(bool ChildFileOnly) {
+    if (!FHost)
+        return std::nullopt;
+    TPendingSave pending;
+    pending.Source = FSource.Modified() || FSource.Text() != FSourceOnDisk;
+    if (pending.Source && !ConfirmOverwrite(FFileName, FSourceOnDisk))
+        return std::nullopt;
+    if (ChildFileOnly || !FRoot || !FFormModified)
+        return pending;
+    pending.FormBytes = FormFileBytes();
+    pending.Form = pending.FormBytes != FFormOnDisk;
+    if (!pending.Form)
         FFormModified = false;
-        return true;
+    else if (!ConfirmDroppingSkipped() || !ConfirmOverwrite(FFormFile, FFormOnDisk))
+        return std::nullopt;
+    return pending;
+}
+
+void TDesignModule::WriteSave(const TPendingSave& Pending) {
+    if (Pending.Source) {
+        const AnsiString text = FSource.Text();
+        ReplaceFileAtomically(FFileName, [&text](TStream& Stream) {
+            Stream.WriteBuffer(text.data(), static_cast<Integer>(text.size()));
+        });
+        FSourceOnDisk = text;
+        FSource.MarkSaved();
     }
-    if (!FSkipped.empty()) {
-        AnsiString list;
-        for (const AnsiString& each : FSkipped)
-            list += each + "\n";
-        if (MessageDlg(Format("%s holds properties this designer does not know:\n%sSaving the "
-                              "form drops them. Save it anyway?",
-                              {FFormFile, list}),
-                       mtWarning, mbYesNo, 0) != mrYes)
-            return false;
-    }
-    if (!ConfirmOverwrite(FFormFile, FFormOnDisk))
-        return false;
+    if (!Pending.Form)
+        return;
+    const AnsiString& bytes = Pending.FormBytes;
     ForEachNotifier([](IOTAFormNotifier* N) { N->BeforeSave(); });
-    ReplaceFileAtomically(FFormFile, [&bytes](TStream& Stream) { Stream.WriteBuffer(bytes.data(), static_cast<Integer>(bytes.size())); });
+    ReplaceFileAtomically(FFormFile, [&bytes](TStream& Stream) {
+        Stream.WriteBuffer(bytes.data(), static_cast<Integer>(bytes.size()));
+    });
     FFormOnDisk = bytes;
     FFormModified = false;
     FSkipped.clear();
     ForEachNotifier([](IOTAFormNotifier* N) { N->AfterSave(); });
-    return true;
 }
 
 bool TDesignModule::Save(bool ChildFileOnly, bool) {
-    if (!FHost)
+    std::optional<TPendingSave> pending = PrepareSave(ChildFileOnly);
+    if (!pending)
         return false;
-    return SaveSource() && (ChildFileOnly || SaveForm());
+    WriteSave(*pending);
+    return true;
 }
 
 bool TDesignModule::Close() { return FHost && FHost->CloseFile(FFileName); }
@@ -582,16 +596,14 @@ TComponent* TDesignModule::CreateComponent(TClass ComponentClass, TComponent* Pa
         throw EComponentError("The module has no form to put a component on");
     const AnsiString name = UniqueComponentName(ComponentClass);
     TComponent* component = ::CreateComponent(ComponentClass, FRoot);
-    try {
+    {
+        TRollback deleteComponent([component] { delete component; });
         component->SetName(name);
         if (component->HasParent())
             component->SetParentComponent(Parent ? Parent : FRoot);
         if (auto* control = dynamic_cast<TControl*>(component))
             control->SetBounds(Left, Top, Width > 0 ? Width : control->Width(),
                                Height > 0 ? Height : control->Height());
-    } catch (...) {
-        delete component;
-        throw;
     }
     const AnsiString className = FormClassName();
     const AnsiString unitName = ClassUnitName(ComponentClass);

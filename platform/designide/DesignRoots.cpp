@@ -23,9 +23,12 @@ TClass DesignClass(const AnsiString& ClassName, TClass Parent) {
     return &entry.Info;
 }
 
+// The module hears of changes once the form is its root: a read that fails
+// frees what it made before the module has a form to change.
 template <typename TBase> bool TDesignRoot<TBase>::Watching() const {
     TComponentState state = this->ComponentState();
-    return FModule && !state.Contains(csLoading) && !state.Contains(csDestroying);
+    return FModule && FModule->GetRoot() == this && !state.Contains(csLoading) &&
+           !state.Contains(csDestroying);
 }
 
 template <typename TBase> void TDesignRoot<TBase>::SetName(const AnsiString& NewName) {

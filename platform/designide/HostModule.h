@@ -8,6 +8,7 @@
 #include "designide/ToolsAPI.h"
 
 #include <map>
+#include <optional>
 
 // The text of a source editor and its undo steps. Modified while the text
 // differs from what the file holds.
@@ -36,6 +37,13 @@ private:
 // How a form file was stored, so that saving keeps its format.
 enum class TFormFileFormat { Text, Resource, Binary };
 
+// What a save of one module writes, settled with the user beforehand.
+struct TPendingSave {
+    bool Source = false;
+    bool Form = false;
+    AnsiString FormBytes;
+};
+
 class TDesignModule : public TInterfacedObject,
                       public IOTAProject,
                       public IOTASourceEditor,
@@ -55,6 +63,7 @@ public:
     AnsiString GetFileName() override { return FFileName; }
     Integer GetModuleFileCount() override { return FRoot ? 2 : 1; }
     _di_IOTAEditor GetModuleFileEditor(Integer Index) override;
+    // PrepareSave, then WriteSave.
     bool Save(bool ChildFileOnly, bool ForceSave) override;
     bool Close() override;
     bool GetModified() override;
@@ -103,6 +112,12 @@ public:
     AnsiString UnitName() const;
     AnsiString FormName() const { return FRoot ? FRoot->Name() : AnsiString(); }
     const std::vector<AnsiString>& SkippedProperties() const { return FSkipped; }
+    // Asks every question a save raises (files changed on disk, form
+    // properties the save would drop) before anything is written, so that
+    // a No leaves the unit and its form as they were on disk, in step;
+    // nullopt when the user said No.
+    std::optional<TPendingSave> PrepareSave(bool ChildFileOnly);
+    void WriteSave(const TPendingSave& Pending);
     // Whether the module's form holds a component of a class (or of a
     // descendant of a class) that Owned answers true for.
     bool HoldsObjectsOf(const std::function<bool(TClass)>& Owned) const;
@@ -119,8 +134,7 @@ private:
     void ReadForm();
     AnsiString FormFileBytes() const;
     bool ConfirmOverwrite(const AnsiString& FileName, const AnsiString& Original) const;
-    bool SaveSource();
-    bool SaveForm();
+    bool ConfirmDroppingSkipped() const;
     void EditSource(const std::function<AnsiString(const AnsiString&)>& Change);
     AnsiString FormClassName() const;
     void FireRenamed(TComponent* Component, const AnsiString& OldName, const AnsiString& NewName);

@@ -18,16 +18,19 @@ std::size_t SkipTo(const AnsiString& S, std::size_t From, std::string_view Close
     return at == AnsiString::npos ? S.size() : at + Closer.size();
 }
 
-// A string literal with its doubled quotes and #nn characters.
+// A string literal with its doubled quotes and #nn characters. A quoted
+// piece cannot go past its line: one left open ends there.
 std::size_t SkipString(const AnsiString& S, std::size_t At) {
     while (At < S.size() && (S[At] == '\'' || S[At] == '#')) {
         if (S[At] == '#') {
             for (++At; At < S.size() && (IsIdentChar(S[At]) || S[At] == '$'); ++At) {}
             continue;
         }
-        At = S.find('\'', At + 1);
+        At = S.find_first_of("'\r\n", At + 1);
         if (At == AnsiString::npos)
             return S.size();
+        if (S[At] != '\'')
+            return At;
         ++At;
     }
     return At;
@@ -53,6 +56,25 @@ std::size_t NextLineStart(const AnsiString& S, std::size_t At) {
     std::size_t newline = S.find('\n', At);
     return newline == AnsiString::npos ? S.size() : newline + 1;
 }
+AnsiString InsertInLine(const AnsiString& S, std::size_t At, const AnsiString& Declaration) {
+    AnsiString result = S;
+    const bool glued = At > 0 && IsIdentChar(S[At - 1]);
+    result.insert(At, (glued ? " " : "") + Declaration + " ");
+    return result;
+}
+// The start of the line after the one At is on, past a comment that starts
+// on that line and runs on over more lines.
+std::size_t LineAfter(const AnsiString& S, std::size_t At) {
+    std::size_t next = NextLineStart(S, At);
+    for (const TToken& token : Tokenize(S))
+        if (token.Begin >= At && token.Begin < next && token.End > next)
+            next = NextLineStart(S, token.End);
+    return next;
+}
+// Whether only blanks stand before the token on its line.
+bool BeginsLine(const AnsiString& S, const TToken& Token) {
+    return S.find_first_not_of(" \t", LineStart(S, Token.Begin)) == Token.Begin;
+}
 AnsiString InsertLine(const AnsiString& S, std::size_t At, const AnsiString& Line) {
     AnsiString result = S;
     AnsiString text = Line + "\n";
@@ -60,6 +82,16 @@ AnsiString InsertLine(const AnsiString& S, std::size_t At, const AnsiString& Lin
         text = "\n" + Line;
     result.insert(At, text);
     return result;
+}
+// Line on a line of its own after the token Before. Where that line would
+// land past the token After (code written on few lines by hand, a comment
+// running on), Declaration goes right before After instead.
+AnsiString InsertAfter(const AnsiString& S, const TToken& Before, const TToken* After,
+                       const AnsiString& Line, const AnsiString& Declaration) {
+    const std::size_t line = LineAfter(S, Before.End);
+    if (After && line > After->Begin)
+        return InsertInLine(S, After->Begin, Declaration);
+    return InsertLine(S, line, Line);
 }
 
 struct TClassParts {
@@ -70,6 +102,11 @@ struct TClassParts {
     std::size_t End;
 };
 
+bool IsSection(const TToken& Token) {
+    return Is(Token, "private") || Is(Token, "protected") || Is(Token, "public") ||
+           Is(Token, "published");
+}
+
 std::optional<TClassParts> FindClassParts(const std::vector<TToken>& T, const AnsiString& ClassName) {
     for (std::size_t i = 0; i + 5 < T.size(); ++i) {
         if (!(Is(T[i], ClassName) && Is(T[i + 1], "=") && Is(T[i + 2], "class") && Is(T[i + 3], "(")))
@@ -79,9 +116,7 @@ std::optional<TClassParts> FindClassParts(const std::vector<TToken>& T, const An
             ++close;
         TClassParts parts{close, 0, 0};
         for (std::size_t j = close + 1; j < T.size(); ++j) {
-            bool section = Is(T[j], "private") || Is(T[j], "protected") || Is(T[j], "public") ||
-                           Is(T[j], "published");
-            if (!parts.PublishedEnd && (section || Is(T[j], "end")))
+            if (!parts.PublishedEnd && (IsSection(T[j]) || Is(T[j], "end")))
                 parts.PublishedEnd = j;
             if (Is(T[j], "end")) {
                 parts.End = j;
@@ -206,14 +241,15 @@ AnsiString AddField(const AnsiString& Source, const AnsiString& ClassName,
     std::vector<TToken> T = CodeTokens(Source);
     TClassParts parts = ClassParts(T, ClassName);
     // After the last field, before the first handler of the published part.
-    std::size_t at = NextLineStart(Source, T[parts.Open].End);
+    std::size_t after = parts.Open;
     for (std::size_t j = parts.Open + 1; j < parts.PublishedEnd; ++j) {
         if (Is(T[j], "procedure") || Is(T[j], "function") || Is(T[j], "property"))
             break;
         if (Is(T[j], ";"))
-            at = NextLineStart(Source, T[j].End);
+            after = j;
     }
-    return InsertLine(Source, at, "    " + FieldName + ": " + TypeName + ";");
+    const AnsiString declaration = FieldName + ": " + TypeName + ";";
+    return InsertAfter(Source, T[after], &T[after + 1], "    " + declaration, declaration);
 }
 
 AnsiString RenameField(const AnsiString& Source, const AnsiString& ClassName,
@@ -240,11 +276,12 @@ AnsiString RemoveField(const AnsiString& Source, const AnsiString& ClassName,
             Format("The declaration of %s in %s is not understood", {FieldName, ClassName}));
     std::size_t begin = LineStart(Source, T[field].Begin);
     std::size_t end = NextLineStart(Source, T[semicolon].End);
-    // A field that shares its line with other code loses only its own text.
+    // A field that shares its line with other code loses only its own text
+    // and the blanks after it.
     if (Source.find_first_not_of(" \t", begin) != T[field].Begin ||
         Source.find_first_not_of(" \t\r", T[semicolon].End) < end - 1) {
         begin = T[field].Begin;
-        end = T[semicolon].End;
+        end = std::min(Source.find_first_not_of(" \t", T[semicolon].End), Source.size());
     }
     AnsiString result = Source;
     result.erase(begin, end - begin);
@@ -271,10 +308,16 @@ AnsiString AddUsedUnit(const AnsiString& Source, const AnsiString& UnitName) {
         result.insert(T[uses->second].Begin, ", " + UnitName);
         return result;
     }
-    for (const TToken& token : T)
-        if (Is(token, "interface"))
-            return InsertLine(Source, NextLineStart(Source, token.End),
-                              "\nuses\n  " + UnitName + ";");
+    for (std::size_t i = 0; i < T.size(); ++i) {
+        if (!Is(T[i], "interface"))
+            continue;
+        const AnsiString result = InsertAfter(Source, T[i], i + 1 < T.size() ? &T[i + 1] : nullptr,
+                                              "\nuses\n  " + UnitName + ";", "uses " + UnitName + ";");
+        // A comment left open swallows whatever comes after it.
+        if (!UsesUnit(result, UnitName))
+            throw EParserError("The unit's interface section leaves no place for a uses clause");
+        return result;
+    }
     throw EParserError("The unit has no interface section");
 }
 
@@ -301,7 +344,8 @@ AnsiString AddMethod(const AnsiString& Source, const AnsiString& ClassName,
             finalEnd = i - 1;
             break;
         }
-    if (finalEnd == AnsiString::npos)
+    // A class that runs up to the final "end." has no end of its own.
+    if (finalEnd == AnsiString::npos || finalEnd <= parts.End)
         throw EParserError("The unit has no final end.");
     AnsiString declaration = "    procedure " + MethodName;
     if (!Params.empty())
@@ -311,7 +355,17 @@ AnsiString AddMethod(const AnsiString& Source, const AnsiString& ClassName,
     // The body first: it lies behind the declaration, whose insertion would
     // move it.
     AnsiString result = InsertLine(Source, LineStart(Source, T[finalEnd].Begin), body);
-    return InsertLine(result, LineStart(result, T[parts.PublishedEnd].Begin), declaration);
+    const TToken& last = T[parts.PublishedEnd - 1];
+    const TToken& publishedEnd = T[parts.PublishedEnd];
+    if (BeginsLine(Source, publishedEnd))
+        result = InsertLine(result, LineStart(result, publishedEnd.Begin), declaration);
+    else
+        result = InsertInLine(result, publishedEnd.Begin, TrimLeft(declaration));
+    // A last field written without its ";" gets one, or the handler's
+    // declaration would run into it.
+    if (last.Kind == TTokenKind::Identifier && !IsSection(last))
+        result.insert(last.End, ";");
+    return result;
 }
 
 Integer MethodLine(const AnsiString& Source, const AnsiString& ClassName,
@@ -366,6 +420,9 @@ std::vector<TEntrySpan> ProjectEntries(const AnsiString& Source, std::size_t& Se
             continue;
         TEntrySpan entry{TProjectUnit{T[i].Text, {}, {}, {}}, T[i].Begin, T[i].End};
         if (i + 2 < T.size() && Is(T[i + 1], "in") && T[i + 2].Kind == TTokenKind::String) {
+            // Each closed piece holds its quotes in pairs.
+            if (std::count(T[i + 2].Text.begin(), T[i + 2].Text.end(), '\'') % 2 != 0)
+                throw EParserError("A file name of the project's uses clause has no closing quote");
             entry.Unit.FileName = Unquote(T[i + 2].Text);
             entry.End = T[i + 2].End;
             i += 2;

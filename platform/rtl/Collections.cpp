@@ -1,5 +1,7 @@
 #include "rtl/Collections.h"
 
+#include "rtl/Scopes.h"
+
 #include <algorithm>
 #include <memory>
 
@@ -91,16 +93,10 @@ void TCollection::Assign(const TPersistent* Source) {
     }
     if (source == this)
         return;
-    BeginUpdate();
-    try {
-        Clear();
-        for (const TCollectionItem* item : source->FItems)
-            Add()->Assign(item);
-    } catch (...) {
-        EndUpdate();
-        throw;
-    }
-    EndUpdate();
+    TUpdateScope update(*this);
+    Clear();
+    for (const TCollectionItem* item : source->FItems)
+        Add()->Assign(item);
 }
 
 void TCollection::BeginUpdate() {

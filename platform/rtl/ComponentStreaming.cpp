@@ -5,6 +5,7 @@
 #include "rtl/Filer.h"
 #include "rtl/FormText.h"
 #include "rtl/Lists.h"
+#include "rtl/Scopes.h"
 
 #include <algorithm>
 #include <cmath>
@@ -21,31 +22,6 @@ namespace {
 [[noreturn]] void InvalidPropertyValue() {
     ReadError("Invalid property value");
 }
-
-// Puts a variable back to the value it had when the guard was made.
-template <typename T> class TRestore {
-public:
-    explicit TRestore(T& Variable) : FVariable(Variable), FSaved(Variable) {}
-    ~TRestore() { FVariable = std::move(FSaved); }
-    TRestore(const TRestore&) = delete;
-    TRestore& operator=(const TRestore&) = delete;
-
-private:
-    T& FVariable;
-    T FSaved;
-};
-
-// Runs an action when the scope ends, however it ends.
-class TFinally {
-public:
-    explicit TFinally(std::function<void()> Action) : FAction(std::move(Action)) {}
-    ~TFinally() { FAction(); }
-    TFinally(const TFinally&) = delete;
-    TFinally& operator=(const TFinally&) = delete;
-
-private:
-    std::function<void()> FAction;
-};
 
 // Counts the writer's nesting so that a cycle of sub-objects ends in an
 // error instead of exhausting the stack.
@@ -112,8 +88,7 @@ void DefineStrings(TFiler& Filer, TStrings& Strings) {
         "Strings",
         [&Strings](TReader& Reader) {
             Reader.ReadListBegin();
-            Strings.BeginUpdate();
-            TFinally endUpdate([&Strings] { Strings.EndUpdate(); });
+            TUpdateScope update(Strings);
             Strings.Clear();
             while (!Reader.EndOfList())
                 Strings.Add(Reader.ReadString());
@@ -354,8 +329,8 @@ void TWriter::WriteComponent(TComponent* Component) {
         SetRoot(Component);
         FLookupRoot = Component;
     }
-    TRestore<TPersistent*> ancestor(FAncestor);
-    TRestore<TComponent*> rootAncestor(FRootAncestor);
+    TSavedValue<TPersistent*> ancestor(FAncestor);
+    TSavedValue<TComponent*> rootAncestor(FRootAncestor);
     if (FHasAncestorList)
         FAncestor = FindAncestorChild(Component->Name());
     Component->SetComponentState(csWriting, true);
@@ -412,12 +387,12 @@ void TWriter::WriteData(TComponent* Instance) {
 }
 
 void TWriter::WriteChildren(TComponent* Instance) {
-    TRestore<std::vector<TComponent*>> ancestorList(FAncestorList);
-    TRestore<bool> hasAncestorList(FHasAncestorList);
-    TRestore<std::size_t> ancestorPos(FAncestorPos);
-    TRestore<Integer> childPos(FChildPos);
-    TRestore<TComponent*> root(FRoot);
-    TRestore<TComponent*> rootAncestor(FRootAncestor);
+    TSavedValue<std::vector<TComponent*>> ancestorList(FAncestorList);
+    TSavedValue<bool> hasAncestorList(FHasAncestorList);
+    TSavedValue<std::size_t> ancestorPos(FAncestorPos);
+    TSavedValue<Integer> childPos(FChildPos);
+    TSavedValue<TComponent*> root(FRoot);
+    TSavedValue<TComponent*> rootAncestor(FRootAncestor);
     FAncestorList.clear();
     FHasAncestorList = false;
     FAncestorPos = 0;
@@ -642,8 +617,8 @@ void TWriter::WriteSubObject(PPropInfo PropInfo, TPersistent* Value) {
     TPersistent* ancestorValue =
         ancestor ? dynamic_cast<TPersistent*>(GetObjectProp(ancestor, PropInfo)) : nullptr;
     {
-        TRestore<TPersistent*> savedAncestor(FAncestor);
-        TRestore<AnsiString> savedPath(FPropPath);
+        TSavedValue<TPersistent*> savedAncestor(FAncestor);
+        TSavedValue<AnsiString> savedPath(FPropPath);
         FPropPath += PropInfo->Name + ".";
         FAncestor = ancestorValue;
         WriteProperties(Value);
@@ -672,8 +647,8 @@ AnsiString TWriter::CollectionImage(TCollection* Value, TComponent* ARoot) {
 }
 
 void TWriter::WriteCollection(TCollection* Value) {
-    TRestore<TPersistent*> savedAncestor(FAncestor);
-    TRestore<AnsiString> savedPath(FPropPath);
+    TSavedValue<TPersistent*> savedAncestor(FAncestor);
+    TSavedValue<AnsiString> savedPath(FPropPath);
     FAncestor = nullptr;
     FPropPath.clear();
     WriteValue(vaCollection);
@@ -830,14 +805,14 @@ void TReader::StartLoading(TComponent* Component) {
 void TReader::ReadData(TComponent* Instance) {
     TNesting nesting(*this);
     {
-        TRestore<TComponent*> component(FComponent);
+        TSavedValue<TComponent*> component(FComponent);
         FComponent = Instance;
         while (!EndOfList())
             ReadProperty(Instance);
         ReadListEnd();
     }
-    TRestore<TComponent*> owner(FOwner);
-    TRestore<TComponent*> parent(FParent);
+    TSavedValue<TComponent*> owner(FOwner);
+    TSavedValue<TComponent*> parent(FParent);
     FParent = Instance;
     // An inline frame owns the components written inside it.
     if (Instance != FRoot && Instance->ComponentState().Contains(csInline))
@@ -1107,8 +1082,7 @@ std::any TReader::FindMethod(const AnsiString& MethodName) {
 
 void TReader::ReadCollection(TCollection* Collection) {
     TNesting nesting(*this);
-    Collection->BeginUpdate();
-    TFinally endUpdate([Collection] { Collection->EndUpdate(); });
+    TUpdateScope update(*Collection);
     // An empty list leaves the items as they are.
     if (!EndOfList())
         Collection->Clear();

@@ -1,5 +1,6 @@
 #include "rtl/Lists.h"
 
+#include "rtl/Scopes.h"
 #include "rtl/Streams.h"
 
 #include <algorithm>
@@ -21,18 +22,6 @@ constexpr std::size_t MaxTransfer = std::numeric_limits<Integer>::max();
 
 [[noreturn]] void ListError(const AnsiString& Msg, Integer Data) {
     throw EListError(Format(Msg, {Data}));
-}
-
-// BeginUpdate ... try ... finally EndUpdate.
-template <typename Body> void WithUpdate(TStrings& Strings, Body&& DoChanges) {
-    Strings.BeginUpdate();
-    try {
-        DoChanges();
-    } catch (...) {
-        Strings.EndUpdate();
-        throw;
-    }
-    Strings.EndUpdate();
 }
 
 AnsiString ExtractName(const AnsiString& S) {
@@ -218,12 +207,11 @@ Integer TStrings::AddObject(const AnsiString& S, TObject* AObject) {
 }
 
 void TStrings::AddStrings(const TStrings& Strings) {
-    WithUpdate(*this, [&] {
-        // The count is taken once, so a list can add its own items.
-        Integer count = Strings.GetCount();
-        for (Integer i = 0; i < count; ++i)
-            AddObject(Strings.Get(i), Strings.GetObject(i));
-    });
+    TUpdateScope update(*this);
+    // The count is taken once, so a list can add its own items.
+    Integer count = Strings.GetCount();
+    for (Integer i = 0; i < count; ++i)
+        AddObject(Strings.Get(i), Strings.GetObject(i));
 }
 
 void TStrings::InsertObject(Integer Index, const AnsiString& S, TObject* AObject) {
@@ -232,14 +220,13 @@ void TStrings::InsertObject(Integer Index, const AnsiString& S, TObject* AObject
 }
 
 void TStrings::Exchange(Integer Index1, Integer Index2) {
-    WithUpdate(*this, [&] {
-        TObject* object1 = GetObject(Index1);
-        AnsiString string1 = Get(Index1);
-        PutObject(Index1, GetObject(Index2));
-        Put(Index1, Get(Index2));
-        PutObject(Index2, object1);
-        Put(Index2, string1);
-    });
+    TUpdateScope update(*this);
+    TObject* object1 = GetObject(Index1);
+    AnsiString string1 = Get(Index1);
+    PutObject(Index1, GetObject(Index2));
+    Put(Index1, Get(Index2));
+    PutObject(Index2, object1);
+    Put(Index2, string1);
 }
 
 void TStrings::Move(Integer CurIndex, Integer NewIndex) {
@@ -248,12 +235,11 @@ void TStrings::Move(Integer CurIndex, Integer NewIndex) {
     // Checked before the item is taken out, so a bad target loses nothing.
     if (NewIndex < 0 || NewIndex >= GetCount())
         Error(SListIndexError, NewIndex);
-    WithUpdate(*this, [&] {
-        AnsiString movedString = Get(CurIndex);
-        TObject* movedObject = GetObject(CurIndex);
-        Delete(CurIndex);
-        InsertObject(NewIndex, movedString, movedObject);
-    });
+    TUpdateScope update(*this);
+    AnsiString movedString = Get(CurIndex);
+    TObject* movedObject = GetObject(CurIndex);
+    Delete(CurIndex);
+    InsertObject(NewIndex, movedString, movedObject);
 }
 
 // ---------------------------------------------------------------------------
@@ -309,10 +295,9 @@ void TStrings::Assign(const TPersistent* Source) {
     // Clearing first would lose the items of a list assigned to itself.
     if (strings == this)
         return;
-    WithUpdate(*this, [&] {
-        Clear();
-        AddStrings(*strings);
-    });
+    TUpdateScope update(*this);
+    Clear();
+    AddStrings(*strings);
 }
 
 // ---------------------------------------------------------------------------
@@ -383,19 +368,18 @@ AnsiString TStrings::Text() const {
 }
 
 void TStrings::SetText(const AnsiString& Value) {
-    WithUpdate(*this, [&] {
-        Clear();
-        std::size_t pos = 0;
-        while (pos < Value.size()) {
-            std::size_t lineEnd = std::min(Value.find_first_of("\r\n", pos), Value.size());
-            Add(Value.substr(pos, lineEnd - pos));
-            pos = lineEnd;
-            if (pos < Value.size() && Value[pos] == '\r')
-                ++pos;
-            if (pos < Value.size() && Value[pos] == '\n')
-                ++pos;
-        }
-    });
+    TUpdateScope update(*this);
+    Clear();
+    std::size_t pos = 0;
+    while (pos < Value.size()) {
+        std::size_t lineEnd = std::min(Value.find_first_of("\r\n", pos), Value.size());
+        Add(Value.substr(pos, lineEnd - pos));
+        pos = lineEnd;
+        if (pos < Value.size() && Value[pos] == '\r')
+            ++pos;
+        if (pos < Value.size() && Value[pos] == '\n')
+            ++pos;
+    }
 }
 
 AnsiString TStrings::CommaText() const {
@@ -414,26 +398,26 @@ AnsiString TStrings::CommaText() const {
 }
 
 void TStrings::SetCommaText(const AnsiString& Value) {
-    WithUpdate(*this, [&] {
-        Clear();
-        std::size_t pos = 0;
+    TUpdateScope update(*this);
+    Clear();
+    std::size_t pos = 0;
+    SkipBlanks(Value, pos);
+    // Outside quotes a NUL ends the text, as it does for a C string.
+    while (pos < Value.size() && Value[pos] != '\0') {
+        Add(ReadCommaItem(Value, pos));
         SkipBlanks(Value, pos);
-        // Outside quotes a NUL ends the text, as it does for a C string.
-        while (pos < Value.size() && Value[pos] != '\0') {
-            Add(ReadCommaItem(Value, pos));
+        if (pos < Value.size() && Value[pos] == Delimiter) {
+            if (pos + 1 == Value.size())
+                Add(AnsiString());
+            ++pos;
             SkipBlanks(Value, pos);
-            if (pos < Value.size() && Value[pos] == Delimiter) {
-                if (pos + 1 == Value.size())
-                    Add(AnsiString());
-                ++pos;
-                SkipBlanks(Value, pos);
-            }
         }
-    });
+    }
 }
 
 void TStrings::LoadFromStream(TStream& Stream) {
-    WithUpdate(*this, [&] { SetText(ReadToEnd(Stream)); });
+    TUpdateScope update(*this);
+    SetText(ReadToEnd(Stream));
 }
 
 void TStrings::SaveToStream(TStream& Stream) const {

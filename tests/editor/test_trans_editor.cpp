@@ -294,7 +294,7 @@ TEST_F(EditorOnDemo, TheDelimiterOrABrokenKeyNeverReachesALine) {
 // ---------------------------------------------------------------------------
 // Sorting, filtering, finding
 
-TEST_F(EditorOnDemo, EachColumnSortsDescendingFirstThenAscendingAndTheOwnersRowStaysOnTop) {
+TEST_F(EditorOnDemo, EachColumnSortsOneWayThenTheOtherAndTheOwnersRowStaysOnTop) {
     Edit(stCaptions, DesignSelected, [&](TzxTransEditFrm& Form) {
         TStringGrid& grid = *Form.Grid1;
         const AnsiString ownerRow = grid.Cells(0, 1);

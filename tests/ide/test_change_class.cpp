@@ -5,7 +5,7 @@
 #include "ExpertTestSupport.h"
 
 #include "designide/DesignIntf.h"
-#include "editor/FormData.h"
+#include "clx/FormData.h"
 #include "editor/QzxLangRT.h"
 #include "ide/QzxLangForm.h"
 #include "runtime/QzxComp.h"
@@ -43,8 +43,7 @@ protected:
             frmzxLang->InsertComponentOnForm("OrdersForm", LangClass));
         lang->Captions()->Add("CustomerLabel.Caption\1Customer:\1Kunde:\1");
         lang->Captions()->Add("OrdersForm.Caption\1Orders\1\1");
-        Dialogs.Answer(mrYes); // the example's form holds a property the designer drops
-        EXPECT_TRUE(Host.SaveFile(File("Orders.pas")));
+            EXPECT_TRUE(Host.SaveFile(File("Orders.pas")));
         Expert->RunItemClick(nullptr);
         frmzxLang->lvFormNames->SetSelected(frmzxLang->FormRow("OrdersForm"));
     }

@@ -5,7 +5,7 @@
 #include "ExpertTestSupport.h"
 
 #include "clx/Grids.h"
-#include "editor/FormData.h"
+#include "clx/FormData.h"
 #include "clx/Keys.h"
 #include "editor/QzxTransEditor.h"
 #include "ide/Q_langconfig.h"
@@ -88,7 +88,6 @@ TEST_F(TExpertFormsTest, TranslateWritesTheEditorsWorkBackAndACancelKeepsFormAnd
     ASSERT_GT(Orders->Captions()->Count(), 0) << "the form's texts were collected";
     EXPECT_TRUE(Module("Orders.pas")->GetModified()) << "the collected lines belong to the form";
 
-    Dialogs.Answer(mrYes); // the example's form holds a property the designer drops
     ASSERT_TRUE(Host.SaveFile(File("Orders.pas")));
     Dialogs.AnswerModal(mrNone, [](TCustomForm& Form) {
         auto& editor = dynamic_cast<TzxTransEditFrm&>(Form);

@@ -3,7 +3,7 @@
 // the list, and the access to the rows' forms.
 #include "ExpertTestSupport.h"
 
-#include "editor/FormData.h"
+#include "clx/FormData.h"
 #include "rtl/FormText.h"
 #include "rtl/Streams.h"
 

@@ -6,7 +6,7 @@
 
 #include "clx/ActnList.h"
 #include "clx/Buttons.h"
-#include "editor/FormData.h"
+#include "clx/FormData.h"
 #include "editor/QExcludedEditor.h"
 #include "editor/Qdntcedit.h"
 #include "editor/QzxTransEditor.h"
@@ -168,7 +168,6 @@ TEST_F(TFormToolsTest, ReplacementsThatWouldCorruptTheLinesAreRefused) {
 }
 
 TEST_F(TFormToolsTest, AUnitThatWasNotOpenIsSavedBeforeItIsClosedAgain) {
-    Dialogs.Answer(mrYes); // the example's form holds a property the designer drops
     ASSERT_TRUE(Host.SaveFile(File("Orders.pas")));
     ASSERT_TRUE(Expert->CloseFile(File("Orders.pas")));
     Run("ReplacePhrase1", {"Kund", true, true, false, "Kunde"});
@@ -265,7 +264,6 @@ TEST_F(TFormToolsTest, AResultOpensTheEditorAtItsLineAndViewFormOpensTheUnits) {
     EXPECT_EQ(kind, stCaptions);
     EXPECT_EQ(Dialogs.PendingAnswers(), 0);
 
-    Dialogs.Answer(mrYes); // the example's form holds a property the designer drops
     ASSERT_TRUE(Host.SaveFile(File("Orders.pas")));
     ASSERT_TRUE(Expert->CloseFile(File("Orders.pas")));
     Orders = nullptr;

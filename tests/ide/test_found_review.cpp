@@ -4,7 +4,7 @@
 #include "ClxTestSupport.h"
 #include "ExpertTestSupport.h"
 
-#include "editor/FormData.h"
+#include "clx/FormData.h"
 #include "ide/Q_scan.h"
 
 #include <QtGui/QMouseEvent>

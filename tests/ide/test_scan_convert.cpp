@@ -3,7 +3,7 @@
 #include "ClxTestSupport.h"
 #include "ExpertTestSupport.h"
 
-#include "editor/FormData.h"
+#include "clx/FormData.h"
 #include "ide/Q_scan.h"
 #include "ide/Q_selunit.h"
 #include "ide/QzxLangForm.h"

@@ -5,7 +5,7 @@
 #include "ExpertTestSupport.h"
 
 #include "clx/Grids.h"
-#include "editor/FormData.h"
+#include "clx/FormData.h"
 #include "editor/QzxTransEditor.h"
 #include "ide/Q_BadIDsForm.h"
 #include "ide/Q_stridrepl.h"

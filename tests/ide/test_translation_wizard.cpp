@@ -4,7 +4,7 @@
 #include "ClxTestSupport.h"
 #include "ExpertTestSupport.h"
 
-#include "editor/FormData.h"
+#include "clx/FormData.h"
 #include "editor/QzxLangRT.h"
 #include "ide/QTranslationWizard.h"
 #include "runtime/QzxLngLnk.h"

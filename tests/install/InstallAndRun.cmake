@@ -8,6 +8,11 @@ set(build ${WORK_DIR}/build)
 
 execute_process(COMMAND ${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix ${prefix}
                 OUTPUT_QUIET COMMAND_ERROR_IS_FATAL ANY)
+# A library's private headers are not part of what a stranger gets.
+file(GLOB_RECURSE private_headers ${prefix}/include/*_p.h)
+if(private_headers)
+  message(FATAL_ERROR "Private headers installed: ${private_headers}")
+endif()
 execute_process(COMMAND ${CMAKE_COMMAND} -S ${PROGRAM_DIR} -B ${build} -G ${GENERATOR}
                         -DCMAKE_PREFIX_PATH=${prefix} -DCMAKE_CXX_COMPILER=${CXX}
                         "-DCMAKE_CXX_FLAGS=${FLAGS}" "-DCMAKE_EXE_LINKER_FLAGS=${FLAGS}"

@@ -29,6 +29,13 @@ public:
     explicit TOtherForm(TComponent* AOwner) : TForm(AOwner) {}
 };
 
+// A form whose class name holds a "k", which the Kelvin sign folds to.
+class TKeyForm : public TForm {
+    ZX_CLASS(TKeyForm, TForm)
+public:
+    explicit TKeyForm(TComponent* AOwner) : TForm(AOwner) {}
+};
+
 const std::string Signature("ZXB file: TzxLang binary translation data", 42);
 
 std::string Word16(std::size_t Value) {
@@ -287,6 +294,37 @@ TEST_F(ZXBFile, MovingAndRenamingKeepNamesAndComponentsInStep) {
     EXPECT_THROW(manager.GetzxComponents(2), EListError);
     EXPECT_THROW(manager.Move(0, 2), EListError);
     EXPECT_THROW(manager.Remove(-1), EListError);
+}
+
+TEST_F(ZXBFile, AFormsEntryIsTheFirstNamedLikeItsClassAfterEveryChangeOfTheNames) {
+    TZXBFileManager manager;
+    TzxLang* other = OtherLang();
+    manager.Add(other);
+    manager.Add(Lang);
+    manager.Move(1, 0);
+    manager.SetOwnerNames(1, "TMAINFORM");
+    manager.Add(Lang);
+    EXPECT_EQ(manager.GetCompCount(), 2);
+    EXPECT_EQ(manager.GetzxComponents(0), Lang);
+    EXPECT_EQ(manager.GetzxComponents(1), other) << "the first of equal names is the entry";
+
+    manager.Remove(0);
+    manager.SetzxComponents(0, other);
+    manager.Add(Lang);
+    EXPECT_EQ(manager.OwnerNames()->CommaText(), "TMAINFORM");
+    EXPECT_EQ(manager.GetzxComponents(0), Lang) << "a name differing in case is the entry";
+
+    std::unique_ptr<TKeyForm> keyForm(NewForm<TKeyForm>(nullptr));
+    auto* keyLang = NewComponent<TzxLang>(keyForm.get());
+    manager.OwnerNames()->Put(0, "T\u212AEYFORM");
+    manager.Add(keyLang);
+    EXPECT_EQ(manager.GetCompCount(), 1) << "the Kelvin sign folds to k";
+    EXPECT_EQ(manager.GetzxComponents(0), keyLang);
+    manager.Add(Lang);
+    manager.Add(other);
+    manager.Add(Lang);
+    EXPECT_EQ(manager.OwnerNames()->CommaText(), "T\u212AEYFORM,TMainForm,TOtherForm");
+    EXPECT_EQ(manager.GetzxComponents(1), Lang);
 }
 
 TEST_F(ZXBFile, AssignGivesAnotherManagerCopiesOfItsOwn) {

@@ -195,6 +195,30 @@ TEST_F(ZxlFile, KeysAndTextsThatWouldBreakTheFileAreRefusedAndTheStreamIsKept) {
     EXPECT_EQ(file.DataString(), before);
 }
 
+TEST_F(ZxlFile, AValueThatWouldReadBackOtherwiseIsRefusedAndTheStreamIsKept) {
+    const AnsiString before = "[Captions]\nTOtherForm.Label1=Hi~!@#\n";
+    TStringStream file(before);
+    // The file's delimiter inside a text, one that runs into the delimiter
+    // after it, and the codes that stand for line breaks in the file.
+    Lang->Captions()->Add(Line({"Label1", "50~!@#", "60"}));
+    EXPECT_EQ(MessageOf<ELanguageError>([&] { Lang->SaveToStream(stCaptions, file, u"~!@#"); }),
+              "The value of \"Label1\" cannot be written to a translation file with the "
+              "delimiter \"~!@#\"!");
+    Lang->Captions()->Clear();
+    Lang->Captions()->Add(Line({"Label1", "a~", "b"}));
+    EXPECT_THROW(Lang->SaveToStream(stCaptions, file, u"~~"), ELanguageError);
+    Lang->Hints()->Add(Line({"Label1", "a\x19", "b"}));
+    EXPECT_THROW(Lang->SaveToStream(stHints, file, u"|"), ELanguageError);
+    EXPECT_EQ(file.DataString(), before);
+
+    Lang->ExtendedTranslations()->Clear();
+    TzxExtendedItem* item = Lang->ExtendedTranslations()->Add();
+    item->SetIdentifier("Label1.Caption");
+    item->SetValues(AnsiString("x|y") + D + "z" + D);
+    EXPECT_THROW(Lang->SaveExtendedToStream(file, u"|"), ELanguageError);
+    EXPECT_EQ(file.DataString(), before);
+}
+
 TEST_F(ZxlFile, AStreamThatIsNoTranslationTextIsNotOverwritten) {
     const AnsiString before = AnsiString("[Captions]\nTOtherForm.Label1=Hi\0there\n", 37);
     TStringStream file(before);
@@ -240,6 +264,24 @@ TEST_F(ZxlFile, LoadingReadsTheLanguageNamesAndTheirCount) {
     EXPECT_EQ(Lang->Captions()->Get(0), Line({"Button1", "OK", "Gut", "Bien"}));
 }
 
+TEST_F(ZxlFile, LoadedNamesKeepTheLanguageNamedSoThatTheComponentReadsBack) {
+    Lang->SetActLang(2);
+    auto renamed = TextStream("[Language names - for internal use only!]\n"
+                              "Language_1=Fran\xC3\xA7" "ais\nLanguage_2=Espa\xC3\xB1ol\nLanguage_3=Suomi\n");
+    Lang->LoadAllFromStream(renamed, true);
+    EXPECT_EQ(Lang->ActiveLanguage(), 2);
+    EXPECT_EQ(UTF8Encode(Lang->Language()), "Espa\xC3\xB1ol");
+
+    // Fewer languages than the active one: back to the first.
+    auto fewer = TextStream("[Language names - for internal use only!]\nLanguage_1=Suomi\n");
+    Lang->LoadAllFromStream(fewer, true);
+    EXPECT_EQ(Lang->ActiveLanguage(), 1);
+    EXPECT_EQ(UTF8Encode(Lang->Language()), "Suomi");
+    TzxLang* copy = FreshLang();
+    ReadFormText(FormText(Lang), copy);
+    EXPECT_EQ(UTF8Encode(copy->Language()), "Suomi");
+}
+
 TEST_F(ZxlFile, AFileNamingMoreLanguagesThanAComponentHoldsIsRefused) {
     Lang->Captions()->Add(Line({"Button1", "OK", "Gut"}));
     const AnsiString before = StateOf(*Lang);
@@ -274,6 +316,19 @@ TEST_F(ZxlFile, AValueWithoutTheDelimiterIsTakenForTheFirstTwoLanguages) {
     auto file = TextStream("[Captions]\nTMainForm.Button1=OK\n");
     Lang->LoadFromStream(stCaptions, file, true);
     EXPECT_EQ(Lang->Captions()->Get(0), Line({"Button1", "OK", "OK"}));
+}
+
+TEST_F(ZxlFile, TheCodesOfLineBreaksReadBackAsTheBreaksAloneOrTogether) {
+    auto file = TextStream("[Multilines]\n"
+                           "TMainForm.Memo1.Lines=one\x19two~!@#plain~!@#\n"
+                           "TMainForm.Memo2.Lines=plain~!@#eins\x1azwei~!@#\n"
+                           "TMainForm.Memo3.Lines=a\x19\x1a" "b~!@#c~!@#\n");
+    for (const char* memo : {"Memo1", "Memo2", "Memo3"})
+        NewComponent<TComponent>(Form)->SetName(memo);
+    EXPECT_TRUE(Lang->MergeAllFromStreamDNC(file));
+    EXPECT_EQ(Lang->MultiLines()->Text(), Line({"Memo1.Lines", "one\rtwo", "plain"}) + "\n" +
+                                              Line({"Memo2.Lines", "plain", "eins\nzwei"}) + "\n" +
+                                              Line({"Memo3.Lines", "a\r\nb", "c"}) + "\n");
 }
 
 TEST_F(ZxlFile, IndexMarksMapBackToBracketsEveryOne) {

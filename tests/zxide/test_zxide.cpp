@@ -19,6 +19,7 @@
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QListWidget>
+#include <QtWidgets/QMenu>
 #include <QtWidgets/QPlainTextEdit>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QScrollBar>
@@ -257,6 +258,50 @@ TEST_F(ZxideTest, PaletteDropsAComponentWithItsFieldAndTheFormIsSavedAndReopened
     OpenExample();
     ASSERT_NE(MainComponent("Button1"), nullptr);
     EXPECT_EQ(dynamic_cast<TControl*>(MainComponent("Button1"))->Top(), 110);
+}
+
+// The menu command of that caption, as a click on it runs it.
+void ClickMenuCommand(const QString& Caption) {
+    for (QWidget* widget : QApplication::allWidgets())
+        for (QAction* action : qobject_cast<QMenu*>(widget) ? widget->actions() : QList<QAction*>())
+            if (action->text() == Caption) {
+                action->trigger();
+                Application->ProcessMessages();
+                return;
+            }
+    ADD_FAILURE() << "no menu command " << Caption.toStdString();
+}
+
+TEST_F(ZxideTest, TheOrderFormOpensQuietlyAndSaveAllAsksBeforeWritingAnyFile) {
+    std::string form = ReadFile(File("Orders.xfm"));
+    form.insert(form.find("  OldCreateOrder"), "  LegacyLayout = True\n");
+    std::ofstream(File("Orders.xfm"), std::ios::binary) << form;
+    OpenExample();
+    QTreeWidgetItem* ordersForm = Window->ProjectTree()->topLevelItem(0)->child(1)->child(0);
+    ASSERT_EQ(ordersForm->text(0), "OrdersForm");
+    Window->ProjectTree()->setCurrentItem(ordersForm);
+    PressKey(Window->ProjectTree(), Qt::Key_Return);
+    TFormDesigner* designer = Window->DesignerOf("OrdersForm");
+    ASSERT_NE(designer, nullptr);
+    QStringList messages;
+    for (int row = 0; row < Window->Messages()->count(); ++row)
+        messages << Window->Messages()->item(row)->text();
+    EXPECT_EQ(messages.filter("OldCreateOrder").size(), 0) << messages.join("\n").toStdString();
+    EXPECT_EQ(messages.filter("LegacyLayout").size(), 1) << messages.join("\n").toStdString();
+
+    // A new button changes the unit and the form; No to dropping the unknown
+    // property leaves both files as they were.
+    ASSERT_NE(DropFromPalette("TButton", designer, QPoint(200, 120)), nullptr);
+    const std::string unit = ReadFile(File("Orders.pas"));
+    Dialogs.Answer(mrNo);
+    ClickMenuCommand("Save A&ll");
+    EXPECT_NE(Dialogs.LastRequest().Text.find("LegacyLayout"), std::string::npos);
+    EXPECT_EQ(ReadFile(File("Orders.pas")), unit);
+    EXPECT_EQ(ReadFile(File("Orders.xfm")), form);
+    Dialogs.Answer(mrYes);
+    ClickMenuCommand("Save A&ll");
+    EXPECT_NE(ReadFile(File("Orders.pas")).find("Button1: TButton;"), std::string::npos);
+    EXPECT_NE(ReadFile(File("Orders.xfm")).find("Button1: TButton"), std::string::npos);
 }
 
 TEST_F(ZxideTest, EditWindowUndoesRedoesGoesToALineAndSavesOnlyWhenAsked) {

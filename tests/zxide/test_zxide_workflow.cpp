@@ -179,9 +179,7 @@ protected:
             Pick(Named<TComboBox>(W, "cbCommonContainerForm"), "DataModule1");
             EXPECT_EQ(Named<TComboBox>(W, "cbCommonContainerComponent").Text(), "Newly inserted (TzxLang)");
             Shot(W, "wizard-finetune.png");
-            // The forms the wizard opened are saved; the example's order form
-            // carries a property the designer drops.
-            Dialogs.Answer(mrYes);
+            // The forms the wizard opened are saved without a question.
             Named<TButton>(W, "btNext").Click();
             auto& progress = Named<TListView>(W, "lvProgress");
             for (Integer task = 0; task < progress.Items()->Count(); ++task)

@@ -297,6 +297,23 @@ TEST_F(FormsTest, ModalWindowsAreCountedAndAnnounced) {
     Application->OnModalEnd = nullptr;
 }
 
+TEST_F(FormsTest, ACursorScopeShowsItsCursorThenTheOneShownBefore) {
+    Screen->SetCursor(crHandPoint);
+    EXPECT_THROW(
+        {
+            TCursorScope busy(crHourGlass);
+            EXPECT_EQ(Screen->Cursor(), crHourGlass);
+            {
+                TCursorScope inner(crHourGlass);
+            }
+            EXPECT_EQ(Screen->Cursor(), crHourGlass) << "an inner scope leaves the outer one's";
+            throw EInvalidOperation("work failed");
+        },
+        EInvalidOperation);
+    EXPECT_EQ(Screen->Cursor(), crHandPoint);
+    Screen->SetCursor(crDefault);
+}
+
 TEST_F(FormsTest, IdleFiresOnIdleAndFreesReleasedForms) {
     auto* form = NewForm<TNameDialog>(Application);
     TWatcher watcher;

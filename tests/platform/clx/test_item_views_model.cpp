@@ -8,7 +8,7 @@
 #include "clx/ExtCtrls.h"
 #include "clx/Forms.h"
 #include "clx/ImgList.h"
-#include "clx/ItemModel.h"
+#include "clx/ItemModel_p.h"
 #include "rtl/Filer.h"
 #include "rtl/FormText.h"
 

@@ -411,25 +411,44 @@ TEST_F(THostTest, SavingLeavesUnchangedFilesAloneAndKeepsEachFormsFormat) {
     EXPECT_EQ(ReadFile(File("Main.pas")), before.at("Main.pas"));
 }
 
+TEST_F(THostTest, TheExampleFormsReadWithoutUnknownProperties) {
+    OpenExample();
+    for (const char* unit : {"Main.pas", "Orders.pas", "Data.pas"})
+        EXPECT_TRUE(Host.SkippedProperties(File(unit)).empty()) << unit;
+    // The IDE writes OldCreateOrder into every form file.
+    EXPECT_NE(ReadFile(File("Orders.xfm")).find("OldCreateOrder = False"), std::string::npos);
+    EXPECT_FALSE(GetOrdProp(Host.FormOf(File("Orders.pas")), "OldCreateOrder"));
+}
+
 TEST_F(THostTest, UnknownPropertiesAreListedAndSavingOverThemAsks) {
+    std::string form = ReadFile(File("Orders.xfm"));
+    form.insert(form.find("  OldCreateOrder"), "  LegacyLayout = True\n");
+    WriteFile(File("Orders.xfm"), form);
     OpenExample();
     std::vector<AnsiString> skipped = Host.SkippedProperties(File("Orders.pas"));
     ASSERT_EQ(skipped.size(), 1u);
-    EXPECT_NE(skipped[0].find("OldCreateOrder"), std::string::npos);
+    EXPECT_NE(skipped[0].find("LegacyLayout"), std::string::npos);
     EXPECT_EQ(Host.FormOf(File("Orders.pas"))->FindComponent("CustomerEdit")->ClassName(), "TEdit");
     const std::string original = ReadFile(File("Orders.xfm"));
+    const std::string unit = ReadFile(File("Orders.pas"));
     SetStrProp(Host.FormOf(File("Orders.pas")), "Caption", "Orders of today");
-    DesignerOf(Module("Orders.pas"))->Modified();
+    // A new component changes the unit too: No must leave both as they were.
+    DesignerOf(Module("Orders.pas"))->CreateComponent(TButton::StaticClass(), nullptr, 8, 8, 0, 0);
+    Dialogs.Answer(mrNo);
+    EXPECT_FALSE(Host.SaveAll());
+    EXPECT_NE(Dialogs.LastRequest().Text.find("LegacyLayout"), std::string::npos);
+    EXPECT_EQ(ReadFile(File("Orders.xfm")), original);
+    EXPECT_EQ(ReadFile(File("Orders.pas")), unit);
     Dialogs.Answer(mrNo);
     EXPECT_FALSE(Host.SaveFile(File("Orders.pas")));
-    EXPECT_NE(Dialogs.LastRequest().Text.find("OldCreateOrder"), std::string::npos);
-    EXPECT_EQ(ReadFile(File("Orders.xfm")), original);
+    EXPECT_EQ(ReadFile(File("Orders.pas")), unit);
     Dialogs.Answer(mrYes);
     EXPECT_TRUE(Host.SaveFile(File("Orders.pas")));
     std::string saved = ReadFile(File("Orders.xfm"));
     EXPECT_TRUE(saved.starts_with("object OrdersForm: TOrdersForm\n"));
     EXPECT_NE(saved.find("Caption = 'Orders of today'"), std::string::npos);
-    EXPECT_EQ(saved.find("OldCreateOrder"), std::string::npos);
+    EXPECT_EQ(saved.find("LegacyLayout"), std::string::npos);
+    EXPECT_NE(ReadFile(File("Orders.pas")).find("Button1: TButton;"), std::string::npos);
 }
 
 TEST_F(THostTest, AUnitChangedOnDiskIsNotOverwrittenWithoutAsking) {
@@ -513,4 +532,19 @@ TEST_F(THostTest, AWindowAroundTheHostHearsItAndMayGiveChangesUp) {
     EXPECT_EQ(ReadFile(File("Orders.pas")), ReadFile(ZX_EXAMPLES_DIR "/Orders.pas"));
     Host.OnMessage = nullptr;
     Host.OnShowFile = nullptr;
+}
+
+TEST_F(THostTest, AFormThatFailsAfterItsFirstComponentIsRefusedWithItsError) {
+    // The reader frees the label it made when the value after it fails.
+    WriteFile(File("Orders.xfm"), "object OrdersForm: TOrdersForm\n"
+                                  "  object CustomerLabel: TLabel\n"
+                                  "    Left = 'twelve'\n"
+                                  "  end\n"
+                                  "end\n");
+    const std::string unit = ReadFile(File("Orders.pas"));
+    Dialogs.Answer(mrOk);
+    EXPECT_FALSE(Host.OpenFile(File("Orders.pas")));
+    EXPECT_NE(Dialogs.LastRequest().Text.find("Orders.xfm"), std::string::npos);
+    EXPECT_FALSE(Host.IsFileOpen(File("Orders.pas")));
+    EXPECT_EQ(ReadFile(File("Orders.pas")), unit);
 }

@@ -106,3 +106,82 @@ TEST(PascalSource, ProjectUnitsWithFilesAndForms) {
               "program P;\n\nuses\n  Unit1 in 'Unit1.pas' {Form1},\n"
               "  Data in 'sub/Data.pas' {DataModule1: TDataModule};\n\nbegin\nend.\n");
 }
+
+TEST(PascalSource, AClassWrittenOnOneLineGainsItsFieldsAndHandlersInside) {
+    const AnsiString head = "unit Unit1;\ninterface\ntype\n";
+    const AnsiString tail = "\nimplementation\nend.\n";
+    const AnsiString oneLine = head + "  TForm1 = class(TForm) Button1: TButton end;" + tail;
+    const AnsiString added = AddField(oneLine, "TForm1", "Label1", "TLabel");
+    EXPECT_EQ(added, head + "  TForm1 = class(TForm) Label1: TLabel; Button1: TButton end;" + tail);
+    EXPECT_EQ(RemoveField(added, "TForm1", "Label1"), oneLine);
+
+    const AnsiString empty = head + "  TForm1 = class(TForm) end;" + tail;
+    EXPECT_EQ(AddField(empty, "TForm1", "Label1", "TLabel"),
+              head + "  TForm1 = class(TForm) Label1: TLabel; end;" + tail);
+    EXPECT_EQ(AddMethod(empty, "TForm1", "FormCreate", "Sender: TObject"),
+              head + "  TForm1 = class(TForm) procedure FormCreate(Sender: TObject); end;" +
+                  "\nimplementation\nprocedure TForm1.FormCreate(Sender: TObject);\nbegin\n\nend;\n"
+                  "\nend.\n");
+
+    // The handler does not run into a last field written without its ";".
+    EXPECT_EQ(AddMethod(head + "  TForm1 = class(TForm)\n    Button1: TButton\n  end;" + tail,
+                        "TForm1", "FormCreate", ""),
+              head + "  TForm1 = class(TForm)\n    Button1: TButton;\n    procedure FormCreate;\n  end;" +
+                  "\nimplementation\nprocedure TForm1.FormCreate;\nbegin\n\nend;\n\nend.\n");
+
+    // A section that starts on the line of the last field.
+    const AnsiString sections =
+        head + "  TForm1 = class(TForm)\n    Button1: TButton; private FCount: Integer;\n  end;" + tail;
+    const AnsiString published = AddField(sections, "TForm1", "Label1", "TLabel");
+    EXPECT_EQ(published, head +
+                             "  TForm1 = class(TForm)\n    Button1: TButton; Label1: TLabel; private "
+                             "FCount: Integer;\n  end;" +
+                             tail);
+    EXPECT_NE(RenameField(published, "TForm1", "Label1", "Caption1"), published);
+}
+
+TEST(PascalSource, AUsesClauseGoesRightAfterAnInterfaceThatSharesItsLine) {
+    const AnsiString oneLine =
+        "unit U; interface type TForm1 = class(TForm) end; implementation end.";
+    const AnsiString added = AddUsedUnit(oneLine, "Data");
+    EXPECT_EQ(added, "unit U; interface uses Data; type TForm1 = class(TForm) end; implementation end.");
+    EXPECT_TRUE(UsesUnit(added, "Data"));
+    // Code right after the word does not run into the clause.
+    const AnsiString glued = AddUsedUnit("unit U; interface$1 implementation end.", "Data");
+    EXPECT_EQ(glued, "unit U; interface uses Data; $1 implementation end.");
+    EXPECT_TRUE(UsesUnit(glued, "Data"));
+}
+
+TEST(PascalSource, AQuoteLeftOpenEndsWithItsLine) {
+    // Typed by hand and not yet closed: the code on the next lines stays code.
+    const AnsiString text = "unit U;\ninterface '\n\nuses\n  Classes;\nimplementation\nend.\n";
+    EXPECT_TRUE(UsesUnit(text, "Classes"));
+    std::vector<TToken> tokens = Tokenize("a := 'open\nb");
+    ASSERT_EQ(tokens.size(), 5u);
+    EXPECT_EQ(tokens[3].Text, "'open");
+    EXPECT_EQ(tokens[4].Text, "b");
+}
+
+TEST(PascalSource, AFileNameWithoutItsClosingQuoteIsRefused) {
+    const AnsiString project = "program P;\n\nuses\n  QForms,\n  Unit1 in 'Unit1.pas {Form1},\n"
+                               "  Unit2 in 'Unit2.pas';\n\nbegin\nend.\n";
+    EXPECT_THROW(ProjectUnits(project), EParserError);
+    EXPECT_THROW(AddProjectUnit(project, TProjectUnit{"Unit3", "Unit3.pas", "", ""}), EParserError);
+}
+
+TEST(PascalSource, CommentsThatRunOverLinesKeepWhatIsAddedOutOfThem) {
+    const AnsiString noted = "unit U;\ninterface { the public part\n  of the unit }\ntype\n"
+                             "  TForm1 = class(TForm)\n    Label1: TLabel; { the\n    caption } end;\n"
+                             "implementation\nend.\n";
+    const AnsiString used = AddUsedUnit(noted, "Data");
+    EXPECT_NE(used.find("  of the unit }\n\nuses\n  Data;\ntype\n"), std::string::npos);
+    EXPECT_TRUE(UsesUnit(used, "Data"));
+    const AnsiString field = AddField(noted, "TForm1", "Edit1", "TEdit");
+    EXPECT_NE(field.find("    caption } Edit1: TEdit; end;\n"), std::string::npos);
+    EXPECT_EQ(RemoveField(field, "TForm1", "Edit1"), noted);
+    const AnsiString method = AddMethod(noted, "TForm1", "FormCreate", "");
+    EXPECT_NE(method.find("    caption } procedure FormCreate; end;\n"), std::string::npos);
+
+    EXPECT_THROW(AddUsedUnit("unit U; interface { left open\nimplementation end.", "Data"),
+                 EParserError);
+}

@@ -1,5 +1,5 @@
-// The editor's dialogs read their layouts from the text form files compiled
-// into the library (FormData_Name(), generated from Name.xfm).
+// Forms whose layouts are text form files compiled into their library
+// (FormData_Name(), generated from Name.xfm) read them through these.
 #pragma once
 
 #include "rtl/Components.h"

@@ -1,4 +1,4 @@
-#include "editor/FormData.h"
+#include "clx/FormData.h"
 
 #include "rtl/Filer.h"
 #include "rtl/FormText.h"

@@ -6,7 +6,7 @@
 // disk is unchanged.
 #pragma once
 
-#include "runtime/QzxComp_Engine.h"
+#include "runtime/QzxComp_Engine_p.h"
 
 #include <exception>
 #include <memory>

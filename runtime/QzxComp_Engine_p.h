@@ -37,8 +37,6 @@ extern const std::array<TLocaleSetting, LocaleSettingCount> LocaleSettings;
 extern const std::array<AnsiString, StringsTypeCount> KindPropertyNames;
 // Properties that OtherStrings leaves to their own kinds.
 extern const std::array<AnsiString, 3> HookedProps;
-// The string property kinds.
-extern const TTypeKinds tkStrings;
 
 // Small helpers the engine's source files share.
 AnsiString TextBefore(const AnsiString& S, char Ch);

@@ -1,0 +1,1 @@
+S := OrdersForm.zxLang1.GetText('IDS_Used') + zxLang1.GetText('IDS_Used'); S := GetText('IDS_Used')
