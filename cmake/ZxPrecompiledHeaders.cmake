@@ -1,12 +1,13 @@
-# Precompiled headers: the standard library, Qt, GoogleTest and the
-# platform's own headers take most of the parsing of every source, so each
-# family of targets compiled with the same flags parses them once, in a target
-# of its own that the family reuses (a reused header must be made without any
-# target's own definitions). -DCMAKE_DISABLE_PRECOMPILE_HEADERS=ON builds
+# Precompiled headers: the standard library, Qt and GoogleTest take much of
+# the parsing of every source, so each family of targets compiled with the
+# same flags parses them once, in a target of its own that the family reuses
+# (a reused header must be made without any target's own definitions). Only
+# other projects' headers are precompiled: the project's own stay where they
+# are included, so that an edit rebuilds what uses it and a source sees no
+# name it did not include. -DCMAKE_DISABLE_PRECOMPILE_HEADERS=ON builds
 # without them, and so does a build through ccache: GCC's precompiled headers
 # differ from one build to the next, so a compilation that includes one would
-# never come from the cache. Such a build also shows an include that a source
-# forgets, which the precompiled headers would supply.
+# never come from the cache.
 if(CMAKE_CXX_COMPILER_LAUNCHER MATCHES "ccache" AND NOT DEFINED CMAKE_DISABLE_PRECOMPILE_HEADERS)
   set(CMAKE_DISABLE_PRECOMPILE_HEADERS ON)
 endif()
@@ -17,11 +18,6 @@ set(ZX_STD_PRECOMPILED_HEADERS
 set(ZX_QT_PRECOMPILED_HEADERS
   <QtCore/QPointer> <QtCore/QTimer> <QtGui/QImage> <QtGui/QKeyEvent> <QtGui/QPainter>
   <QtWidgets/QApplication> <QtWidgets/QWidget>)
-set(ZX_RTL_PRECOMPILED_HEADERS
-  [["rtl/Classes.h"]] [["rtl/Filer.h"]] [["rtl/FormText.h"]] [["rtl/Streams.h"]] [["rtl/SysUtils.h"]] [["rtl/TypInfo.h"]])
-set(ZX_CLX_PRECOMPILED_HEADERS
-  [["clx/ActnList.h"]] [["clx/ComCtrls.h"]] [["clx/Dialogs.h"]] [["clx/ExtCtrls.h"]] [["clx/Forms.h"]] [["clx/Grids.h"]] [["clx/Menus.h"]]
-  [["clx/StdCtrls.h"]])
 
 # zx_add_precompiled_headers(<name> [EXECUTABLE] HEADERS <headers...> LIBS <libraries...>
 #                            [OPTIONS <options...>])

@@ -19,12 +19,10 @@ set(ZX_TEST_OPTIONS -O0)
 # must not see Qt's keyword macros).
 set(ZX_TEST_PRECOMPILED_HEADERS ${ZX_STD_PRECOMPILED_HEADERS} <filesystem> <fstream> <sstream>
                                 <gtest/gtest.h>)
-zx_add_precompiled_headers(zx_test_headers_rtl EXECUTABLE LIBS rtl GTest::gtest
-  OPTIONS ${ZX_TEST_OPTIONS} HEADERS ${ZX_TEST_PRECOMPILED_HEADERS} ${ZX_RTL_PRECOMPILED_HEADERS})
-zx_add_precompiled_headers(zx_test_headers_qt EXECUTABLE LIBS clx GTest::gtest
-  OPTIONS ${ZX_TEST_OPTIONS}
-  HEADERS ${ZX_TEST_PRECOMPILED_HEADERS} ${ZX_QT_PRECOMPILED_HEADERS} ${ZX_RTL_PRECOMPILED_HEADERS}
-          ${ZX_CLX_PRECOMPILED_HEADERS})
+zx_add_precompiled_headers(zx_test_headers_rtl EXECUTABLE LIBS GTest::gtest
+  OPTIONS ${ZX_TEST_OPTIONS} HEADERS ${ZX_TEST_PRECOMPILED_HEADERS})
+zx_add_precompiled_headers(zx_test_headers_qt EXECUTABLE LIBS Qt6::Widgets GTest::gtest
+  OPTIONS ${ZX_TEST_OPTIONS} HEADERS ${ZX_TEST_PRECOMPILED_HEADERS} ${ZX_QT_PRECOMPILED_HEADERS})
 
 # zx_add_test_executable(<target> SOURCES <files...> LIBS <libraries...>)
 # A test program whose CTest tests the caller adds itself.
