@@ -37,6 +37,12 @@ bool IsParentFont(TObject* Target) {
 
 namespace {
 
+// Whether Line is found by Key, ignoring case.
+bool IsKeyedBy(const AnsiString& Line, char Delim, const AnsiString& Key) {
+    const auto lineKey = TzxTranslationLine::KeyOf(Line, Delim);
+    return lineKey && AnsiSameText(*lineKey, Key);
+}
+
 bool IsStringKind(TTypeKind Kind) {
     return tkStrings.Contains(Kind);
 }
@@ -181,7 +187,7 @@ void TzxCustomLang::TEngine::ApplyOwnerCaptionAndHint(TzxCustomLang& L, bool Tes
         PPropInfo caption = GetPropInfo(owner, "Caption");
         AnsiString line = L.FCaptions->Get(0);
         if (caption && IsStringKind(caption->PropType->Kind) &&
-            AnsiUpperCase(TextBefore(line, L.Delim())) == AnsiUpperCase(className) &&
+            UpperKeyOfLine(L, line) == AnsiUpperCase(className) &&
             !HasAssignedAction(owner))
             SetStrProp(owner, caption, L.ValueOfLine(line, TestMode));
     }
@@ -189,8 +195,7 @@ void TzxCustomLang::TEngine::ApplyOwnerCaptionAndHint(TzxCustomLang& L, bool Tes
         L.GetTranslateOwner() && !IsSmartExcluded(L, className + ".Hint")) {
         PPropInfo hint = GetPropInfo(owner, "Hint");
         AnsiString line = L.FHints->Get(0);
-        if (hint && IsStringKind(hint->PropType->Kind) &&
-            AnsiSameText(TextBefore(line, L.Delim()), className)) {
+        if (hint && IsStringKind(hint->PropType->Kind) && IsKeyedBy(line, L.Delim(), className)) {
             AnsiString value = L.ValueOfLine(line, TestMode);
             if (!value.empty())
                 SetStrProp(owner, hint, value);
@@ -209,7 +214,7 @@ void TzxCustomLang::TEngine::ApplyOwnerFont(TzxCustomLang& L) {
     if (!font)
         return;
     AnsiString line = L.FFonts->Get(0);
-    if (AnsiUpperCase(TextBefore(line, L.Delim())) == AnsiUpperCase(className)) {
+    if (UpperKeyOfLine(L, line) == AnsiUpperCase(className)) {
         AnsiString value = L.ValueOfLine(line, false);
         if (!value.empty())
             font->SetName(value);
@@ -235,7 +240,7 @@ void TzxCustomLang::TEngine::TranslateList(TzxCustomLang& L, TStrings& List, TSt
     Integer start = 0;
     if ((Kind == stCaptions || Kind == stHints || Kind == stFonts) &&
         dynamic_cast<TForm*>(L.Owner()) && L.GetTranslateOwner() &&
-        AnsiSameText(TextBefore(List.Get(0), L.Delim()), L.Owner()->ClassName()))
+        IsKeyedBy(List.Get(0), L.Delim(), L.Owner()->ClassName()))
         start = 1;
     const TCharSetIndex charSets = Kind == stFonts ? CharSetIndex(L) : TCharSetIndex();
     for (Integer index = start; index < List.Count(); ++index) {
@@ -251,10 +256,8 @@ TzxCustomLang::TEngine::TCharSetIndex TzxCustomLang::TEngine::CharSetIndex(const
     TCharSetIndex index;
     for (Integer line = 0; line < L.FCharSets->Count(); ++line) {
         const AnsiString text = L.FCharSets->Get(line);
-        if (text.find(L.Delim()) == AnsiString::npos)
-            continue;
-        index.emplace(AnsiUpperCase(TextBefore(text, L.Delim())),
-                      GetLineField(text, L.FActiveLanguage, L.Delim()));
+        if (auto key = UpperKeyOfLine(L, text))
+            index.emplace(std::move(*key), GetLineField(text, L.FActiveLanguage, L.Delim()));
     }
     return index;
 }
@@ -262,7 +265,10 @@ TzxCustomLang::TEngine::TCharSetIndex TzxCustomLang::TEngine::CharSetIndex(const
 void TzxCustomLang::TEngine::TranslateLine(TzxCustomLang& L, const AnsiString& Line,
                                            TStringsType Kind, bool TestMode,
                                            const TCharSetIndex& CharSets, TComponent* Known) {
-    const AnsiString key = TextBefore(Line, L.Delim());
+    const auto lineKey = TzxTranslationLine::KeyOf(Line, L.Delim());
+    if (!lineKey)
+        return;
+    const AnsiString& key = *lineKey;
     AnsiString name = key;
     AnsiString propName = KindPropertyNames[static_cast<std::size_t>(Kind)];
     AnsiString subProp;
@@ -378,9 +384,9 @@ void TzxCustomLang::TEngine::TranslateCollections(TzxCustomLang& L, TStrings& Li
         bool deleteLine = false;
         try {
             TCollectionKey key;
-            AnsiString name = TextBefore(line, '.');
-            if (L.FDoNotTranslate->IndexOf(name) < 0 &&
-                SplitCollectionKey(TextBefore(line, L.Delim()), key)) {
+            const auto lineKey = TzxTranslationLine::KeyOf(line, L.Delim());
+            if (lineKey && L.FDoNotTranslate->IndexOf(TextBefore(*lineKey, '.')) < 0 &&
+                SplitCollectionKey(*lineKey, key)) {
                 AnsiString value = L.ValueOfLine(line, TestMode);
                 TComponent* target = L.Owner()->FindComponent(key.Component);
                 TCollection* collection = target ? CollectionByPath(target, key.Path) : nullptr;
@@ -452,31 +458,37 @@ void TzxCustomLang::TEngine::DelOldNames(TzxCustomLang& L, TStrings& List, TStri
                             : Kind == stFonts || Kind == stCharSets
                                 ? L.ObjectHasProperty(owner, "Font", "TFont", TTypeKinds{tkClass})
                                 : false;
-    if (ownerHasProperty && List.Count() > 0 &&
-        AnsiSameText(TextBefore(List.Get(0), L.Delim()), owner->ClassName()))
+    if (ownerHasProperty && List.Count() > 0 && IsKeyedBy(List.Get(0), L.Delim(), owner->ClassName()))
         first = 1;
     found.resize(static_cast<std::size_t>(first));
     Integer index = first;
     while (index < List.Count()) {
         AnsiString line = List.Get(index);
+        const auto lineKey = TzxTranslationLine::KeyOf(line, L.Delim());
+        // A line without a delimiter names nothing that could have gone.
+        if (!lineKey) {
+            found.push_back(nullptr);
+            ++index;
+            continue;
+        }
         bool stale = false;
         bool remember = true;
         TComponent* named = nullptr;
         if (Kind == stCollections) {
             TCollectionKey key;
-            TComponent* component = owner->FindComponent(TextBefore(line, '.'));
+            TComponent* component = owner->FindComponent(TextBefore(*lineKey, '.'));
             if (!component) {
                 stale = true;
-            } else if (SplitCollectionKey(TextBefore(line, L.Delim()), key)) {
+            } else if (SplitCollectionKey(*lineKey, key)) {
                 TCollection* collection = CollectionByPath(component, key.Path);
                 stale = collection && key.Index >= collection->Count();
             }
         } else if (Kind == stMultiLines || Kind == stOtherStrings ||
                    Kind == stListView_TreeView_Items) {
-            AnsiString name = TextBefore(line, '.');
+            AnsiString name = TextBefore(*lineKey, '.');
             stale = name != owner->ClassName() && !owner->FindComponent(name);
         } else {
-            TComponent* component = owner->FindComponent(TextBefore(line, L.Delim()));
+            TComponent* component = owner->FindComponent(*lineKey);
             named = component;
             stale = !component;
             if (component && (Kind == stCaptions || Kind == stHints) &&

@@ -98,9 +98,11 @@ void TzxCustomLang::RemoveSmartExcl(TStrings& List, const AnsiString& CompName,
         char next = key[upperTarget.size()];
         return target.back() == '[' || next == '.' || next == '[';
     };
-    for (Integer index = List.Count() - 1; index >= 0; --index)
-        if (belongs(TextBefore(List.Get(index), Delim())))
+    for (Integer index = List.Count() - 1; index >= 0; --index) {
+        const auto key = TzxTranslationLine::KeyOf(List.Get(index), Delim());
+        if (key && belongs(*key))
             List.Delete(index);
+    }
     FKeyIndexes.erase(&List);
 }
 
@@ -113,13 +115,12 @@ AnsiString TzxCustomLang::NewLine(const AnsiString& Key, const AnsiString& Text)
     return line.Text();
 }
 
-// The line's key upper-cased; nothing when the line has no delimiter.
 std::optional<AnsiString> TzxCustomLang::TEngine::UpperKeyOfLine(const TzxCustomLang& L,
                                                                  const AnsiString& Line) {
-    const auto at = Line.find(L.Delim());
-    if (at == AnsiString::npos)
-        return std::nullopt;
-    return AnsiUpperCase(Line.substr(0, at));
+    auto key = TzxTranslationLine::KeyOf(Line, L.Delim());
+    if (key)
+        *key = AnsiUpperCase(*key);
+    return key;
 }
 
 // While a collecting pass runs the lists change by lines added at their
@@ -608,7 +609,12 @@ void TzxCustomLang::TEngine::CheckRemovedProps(TzxCustomLang& L, TStrings& List,
                                                TStringsType Kind) {
     Integer index = 0;
     while (index < List.Count()) {
-        const AnsiString key = TextBefore(List.Get(index), L.Delim());
+        const auto lineKey = TzxTranslationLine::KeyOf(List.Get(index), L.Delim());
+        if (!lineKey) {
+            ++index;
+            continue;
+        }
+        const AnsiString& key = *lineKey;
         AnsiString name = key;
         AnsiString path = KindPropertyNames[Kind];
         if (Kind == stMultiLines || Kind == stOtherStrings || Kind == stCollections) {

@@ -126,7 +126,6 @@ public:
         Integer Language = 0;
     };
     static AnsiString OwnerClassName(const TzxCustomLang& L);
-    static AnsiString UpperKeyOf(const TzxCustomLang& L, const AnsiString& Line);
     static void WriteLanguageNames(const TzxCustomLang& L, TTextWrite& Text);
     // Raises unless Delim is one a file can hold and L has an owner to key
     // its entries.
@@ -195,6 +194,7 @@ public:
     static void CollectText(TzxCustomLang& L, TStrings& List, const AnsiString& Key,
                             const AnsiString& Text);
     static Integer IndexOfKey(const TzxCustomLang& L, const TStrings& List, const AnsiString& Key);
+    // The line's key upper-cased; nothing for a line without a delimiter.
     static std::optional<AnsiString> UpperKeyOfLine(const TzxCustomLang& L, const AnsiString& Line);
     static Integer RestorableLine(const TzxCustomLang& L, const AnsiString& Key,
                                   const AnsiString& Text);

@@ -12,12 +12,6 @@ const char* const ListIndexOutOfBonds = "List index is out of bonds!";
 const char* const InvalidStringID = "\"%s\" is not a valid string identifier!";
 const char* const InvalidStringText = "The text of string identifier \"%s\" holds the delimiter!";
 
-// The text before the first Delim; empty when the line has none.
-AnsiString KeyOfLine(const AnsiString& Line, char Delim) {
-    const auto at = Line.find(Delim);
-    return at == AnsiString::npos ? AnsiString() : Line.substr(0, at);
-}
-
 // An identifier becomes the key of a translation line and of a text-file
 // entry: it may hold neither the line's delimiter nor what would split the
 // entry ("=", a line break).
@@ -325,13 +319,15 @@ bool TzxCustomLang::DeleteString(const WideString& ID) {
 WideString TzxCustomLang::GetStringID(Integer Index) const {
     if (Index < 0 || Index > FStrings->Count() - 1)
         throw EListError(ListIndexOutOfBonds);
-    return UTF8Decode(KeyOfLine(FStrings->Get(Index), Delim()));
+    return UTF8Decode(TzxTranslationLine::KeyOf(FStrings->Get(Index), Delim()).value_or(""));
 }
 
 Integer TzxCustomLang::GetIDIndex(const WideString& ID) const {
     const AnsiString id = UTF8Encode(ID);
-    for (Integer index = 0; index < FStrings->Count(); ++index)
-        if (AnsiCompareText(KeyOfLine(FStrings->Get(index), Delim()), id) == 0)
+    for (Integer index = 0; index < FStrings->Count(); ++index) {
+        const auto key = TzxTranslationLine::KeyOf(FStrings->Get(index), Delim());
+        if (key && AnsiCompareText(*key, id) == 0)
             return index;
+    }
     return -1;
 }

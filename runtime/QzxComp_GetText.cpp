@@ -123,8 +123,8 @@ WideString TzxCustomLang::TEngine::TextLookup(const TzxCustomLang& L, const TStr
     const AnsiString id = UTF8Encode(ID);
     for (Integer index = 0; index < List.Count(); ++index) {
         const AnsiString line = List.Get(index);
-        std::size_t keyEnd = line.find(L.Delim());
-        if (keyEnd == AnsiString::npos || !AnsiSameText(line.substr(0, keyEnd), id))
+        const auto key = TzxTranslationLine::KeyOf(line, L.Delim());
+        if (!key || !AnsiSameText(*key, id))
             continue;
         return UTF8Decode(LineValue(L, line, L.InTestMode(), UseDefault));
     }

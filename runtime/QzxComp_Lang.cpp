@@ -48,11 +48,6 @@ std::unique_ptr<TStringList> NewList() {
     return std::make_unique<TStringList>();
 }
 
-AnsiString LineKey(const AnsiString& Line, char Delim) {
-    Integer at = Pos(AnsiString(1, Delim), Line);
-    return at == 0 ? AnsiString() : Copy(Line, 1, at - 1);
-}
-
 Integer CountChar(const AnsiString& S, char Ch) {
     return static_cast<Integer>(std::count(S.begin(), S.end(), Ch));
 }
@@ -391,7 +386,7 @@ AnsiString TzxCustomLang::TEngine::StringValue(const TzxCustomLang& L, TStrings&
         const AnsiString key = AnsiUpperCase(Key);
         for (Integer index = 0; index < List.Count(); ++index) {
             AnsiString line = List.Get(index);
-            if (AnsiUpperCase(LineKey(line, L.Delim())) == key)
+            if (UpperKeyOfLine(L, line) == key)
                 return GetLineField(line, Language, L.Delim());
         }
     } catch (const std::exception&) {
@@ -415,7 +410,7 @@ void TzxCustomLang::ReplaceStringValue(TStrings& List, const WideString& Value,
     const AnsiString key = AnsiUpperCase(UTF8Encode(Key));
     for (Integer index = 0; index < List.Count(); ++index) {
         AnsiString line = List.Get(index);
-        if (AnsiUpperCase(LineKey(line, Delim())) != key)
+        if (TEngine::UpperKeyOfLine(*this, line) != key)
             continue;
         TzxTranslationLine translation(line, Delim());
         translation.SetValue(Language, UTF8Encode(Value));

@@ -152,9 +152,11 @@ void TzxCustomLang::ExcludeProperties() {
         TStrings* list = GetPropListByType(kind);
         if (!list)
             continue;
-        for (Integer index = list->Count() - 1; index >= 0; --index)
-            if (TEngine::IsExcludedLine(*this, kind, TextBefore(list->Get(index), Delim())))
+        for (Integer index = list->Count() - 1; index >= 0; --index) {
+            const auto key = TzxTranslationLine::KeyOf(list->Get(index), Delim());
+            if (key && TEngine::IsExcludedLine(*this, kind, *key))
                 list->Delete(index);
+        }
     }
 }
 

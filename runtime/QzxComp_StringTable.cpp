@@ -14,13 +14,6 @@ TzxStringsCollectionItem* StringItem(TCollectionItem* Item) {
     return static_cast<TzxStringsCollectionItem*>(Item);
 }
 
-// The identifier of a Strings line: its text before the first delimiter,
-// empty when it has none.
-AnsiString StringLineID(const AnsiString& Line, char Delim) {
-    std::size_t at = Line.find(Delim);
-    return at == AnsiString::npos ? AnsiString() : Line.substr(0, at);
-}
-
 bool IsSurrogate(char16_t Unit) {
     return Unit >= 0xD800 && Unit <= 0xDFFF;
 }
@@ -597,7 +590,7 @@ void TzxCustomLang::LoadStringsColl(TzxStringsCollection& Table, Integer SortLan
             std::vector<std::string_view> texts;
             for (Integer language = 1; language <= FNumOfLanguages; ++language)
                 texts.push_back(translation.Value(language));
-            Table.Add()->SetTexts(StringLineID(line, Delim()), texts);
+            Table.Add()->SetTexts(TzxTranslationLine::KeyOf(line, Delim()).value_or(""), texts);
         }
     }
     Table.SetSortLanguage(SortLang);

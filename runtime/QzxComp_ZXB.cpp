@@ -495,7 +495,6 @@ void TZXBFileManager::CopyInto(TzxCustomLang* Lang, TzxCustomLang* Source,
                                 {OwnerName, Source->LangNames()->Count(),
                                  Lang->ActiveLanguage()}));
     TSavedValue loadingCopy(Lang->FLoadingCopy, true);
-    const AnsiString formLine = OwnerName + AnsiString(1, Lang->Delim());
     for (Integer kind = stCaptions; kind < StringsTypeCount; ++kind) {
         TStrings* own = Lang->GetPropListByType(static_cast<TStringsType>(kind));
         TStrings* read = Source->GetPropListByType(static_cast<TStringsType>(kind));
@@ -506,7 +505,7 @@ void TZXBFileManager::CopyInto(TzxCustomLang* Lang, TzxCustomLang* Source,
             FormLineFirstKinds.end())
             continue;
         for (Integer index = 1; index < own->Count(); ++index)
-            if (own->Get(index).starts_with(formLine)) {
+            if (TzxTranslationLine::KeyOf(own->Get(index), Lang->Delim()) == OwnerName) {
                 own->Move(index, 0);
                 break;
             }

@@ -458,10 +458,11 @@ void TzxCustomLang::TEngine::WriteKind(const TzxCustomLang& L, TStringsType Kind
         const AnsiString line = List.Get(index);
         if (line.empty())
             continue;
-        const auto at = line.find(L.Delim());
-        AnsiString key = line.substr(0, at);
+        // A line without a delimiter is written under its text, with no value.
+        const auto lineKey = TzxTranslationLine::KeyOf(line, L.Delim());
+        AnsiString key = lineKey.value_or(line);
         const std::string_view values =
-            at == AnsiString::npos ? std::string_view() : std::string_view(line).substr(at + 1);
+            lineKey ? std::string_view(line).substr(key.size() + 1) : std::string_view();
         CheckWritableKey(key);
         if (HasIndexMarks(Kind))
             key = IndexMarksOf(key);
@@ -653,10 +654,6 @@ TzxCustomLang::TEngine::LineOfEntry(const TzxCustomLang& L, TStringsType Kind,
     return line;
 }
 
-AnsiString TzxCustomLang::TEngine::UpperKeyOf(const TzxCustomLang& L, const AnsiString& Line) {
-    return AnsiUpperCase(Line.substr(0, Line.find(L.Delim())));
-}
-
 // The file's lines replace the lines of their keys, so that the file's
 // values are the ones found; new lines are appended, a new owner's line
 // goes first.
@@ -674,14 +671,16 @@ void TzxCustomLang::TEngine::LoadKindFromIni(TzxCustomLang& L, TStringsType Kind
         lines.Clear();
     std::unordered_map<AnsiString, Integer> lineOfKey;
     for (Integer index = 0; index < lines.Count(); ++index)
-        lineOfKey.emplace(UpperKeyOf(L, lines[index]), index);
+        if (auto key = UpperKeyOfLine(L, lines[index]))
+            lineOfKey.emplace(std::move(*key), index);
     std::vector<AnsiString> ownersLines;
     for (const TIniEntryRef& entry : entries) {
         bool ownersLine = false;
         auto line = LineOfEntry(L, Kind, *entry.Key, *entry.Value, fileDelim, ownersLine);
         if (!line)
             continue;
-        AnsiString upperKey = UpperKeyOf(L, *line);
+        // An entry's line always holds the delimiter.
+        AnsiString upperKey = *UpperKeyOfLine(L, *line);
         const auto known = lineOfKey.find(upperKey);
         if (known != lineOfKey.end())
             lines.Put(known->second, *line);
@@ -864,10 +863,13 @@ void TzxCustomLang::TEngine::KeepLinesTheFileLacks(const TzxCustomLang& L, TStri
     std::unordered_set<AnsiString> known;
     known.reserve(static_cast<std::size_t>(List.Count() + Backup.Count()));
     for (Integer index = 0; index < List.Count(); ++index)
-        known.insert(UpperKeyOf(L, List[index]));
-    for (Integer index = 0; index < Backup.Count(); ++index)
-        if (known.insert(UpperKeyOf(L, Backup[index])).second)
+        if (auto key = UpperKeyOfLine(L, List[index]))
+            known.insert(std::move(*key));
+    for (Integer index = 0; index < Backup.Count(); ++index) {
+        auto key = UpperKeyOfLine(L, Backup[index]);
+        if (!key || known.insert(std::move(*key)).second)
             List.Add(Backup[index]);
+    }
 }
 
 // Every kind the class keeps a list of; the first that fails stops the
@@ -961,7 +963,8 @@ void TzxCustomLang::LoadLanguageByProp(TStringsType Kind, const WideString& File
     const AnsiString prefix = Owner()->ClassName() + ".";
     std::unordered_set<AnsiString> knownKeys;
     for (Integer index = 0; index < list->Count(); ++index)
-        knownKeys.insert(TEngine::UpperKeyOf(*this, list->Get(index)));
+        if (auto key = TEngine::UpperKeyOfLine(*this, list->Get(index)))
+            knownKeys.insert(std::move(*key));
     TStringList keys;
     column->Ini->ReadSectionValues(IniName(Kind), keys);
     for (Integer index = 0; index < keys.Count(); ++index) {

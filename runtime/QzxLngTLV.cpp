@@ -34,11 +34,9 @@ template <typename TVisit> void ForEachItem(TComponent* Control, TVisit& Visit) 
 class TKeyIndex {
 public:
     TKeyIndex(const TStrings& List, char Delim) {
-        for (Integer index = 0; index < List.Count(); ++index) {
-            const AnsiString line = List.Get(index);
-            if (line.find(Delim) != AnsiString::npos)
-                FLines.emplace(AnsiUpperCase(TextBefore(line, Delim)), index);
-        }
+        for (Integer index = 0; index < List.Count(); ++index)
+            if (auto key = TzxTranslationLine::KeyOf(List.Get(index), Delim))
+                FLines.emplace(AnsiUpperCase(*key), index);
     }
     // The line of Key, or -1.
     Integer Find(const AnsiString& Key) const {

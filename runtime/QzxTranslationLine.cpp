@@ -16,6 +16,13 @@ TzxTranslationLine::TzxTranslationLine(const AnsiString& Key, Integer Count, cha
     FFields.front() = Key;
 }
 
+std::optional<AnsiString> TzxTranslationLine::KeyOf(const AnsiString& Line, char Delim) {
+    const std::size_t at = Line.find(Delim);
+    if (at == AnsiString::npos)
+        return std::nullopt;
+    return Line.substr(0, at);
+}
+
 const AnsiString& TzxTranslationLine::Value(Integer Language) const {
     static const AnsiString none;
     if (Language < 0 || static_cast<std::size_t>(Language) >= FFields.size())

@@ -4,6 +4,7 @@
 
 #include "rtl/System.h"
 
+#include <optional>
 #include <vector>
 
 // The line is read positionally: value k is the text between the k-th and
@@ -11,12 +12,22 @@
 // and an empty value keeps its place. The line keeps its fields as they
 // are, so Text gives back every line byte for byte, also one without a
 // delimiter (a key alone) or with more delimiters than languages.
+//
+// A line without a delimiter holds no translation: KeyOf finds no key in
+// it, so collecting, applying and the file readers all pass it by, and it
+// keeps its bytes wherever it goes.
 class TzxTranslationLine {
 public:
     TzxTranslationLine(const AnsiString& Line, char Delim);
     // A new line: Key and Count empty values, each followed by a delimiter.
     TzxTranslationLine(const AnsiString& Key, Integer Count, char Delim);
 
+    // The key by which Line is found: its text before the first delimiter;
+    // nothing for a line without one.
+    static std::optional<AnsiString> KeyOf(const AnsiString& Line, char Delim);
+
+    // The first field: the key, or the whole text of a line without a
+    // delimiter, which an editor shows and writes back as it is.
     const AnsiString& Key() const { return FFields.front(); }
     void SetKey(const AnsiString& Key) { FFields.front() = Key; }
     // Whether the line holds a delimiter at all.

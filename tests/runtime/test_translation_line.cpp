@@ -30,6 +30,14 @@ TEST(TranslationLine, ReadsValuesByPosition) {
     EXPECT_EQ(TzxTranslationLine("Key\tOne", D).Value(1), "One");
 }
 
+TEST(TranslationLine, ALineIsFoundByTheTextBeforeItsFirstDelimiterAndOneWithoutByNoKey) {
+    EXPECT_EQ(TzxTranslationLine::KeyOf("Key\tOne\tTwo\t", D), "Key");
+    EXPECT_EQ(TzxTranslationLine::KeyOf("\tOne\t", D), "");
+    EXPECT_EQ(TzxTranslationLine::KeyOf("Key", D), std::nullopt);
+    EXPECT_EQ(TzxTranslationLine::KeyOf("", D), std::nullopt);
+    EXPECT_EQ(TzxTranslationLine("Key", D).Key(), "Key") << "its text stays its first field";
+}
+
 TEST(TranslationLine, WritingAValuePadsAShortLineAndKeepsTheOthers) {
     TzxTranslationLine line("Key\tOne", D);
     line.SetValue(3, "Three");
