@@ -9,7 +9,7 @@
 
 #include <QtGui/QMouseEvent>
 #include <QtWidgets/QApplication>
-#include <QtWidgets/QTableView>
+#include <QtWidgets/QAbstractScrollArea>
 
 using namespace experttest;
 
@@ -52,16 +52,17 @@ protected:
 
     // A press on the row's first cell with the modifiers held.
     void ClickRow(Integer Row, Qt::KeyboardModifiers Modifiers) {
-        auto* view = dynamic_cast<QTableView*>(Dialog->sgStrings->Handle());
-        ASSERT_TRUE(view);
+        auto* area = dynamic_cast<QAbstractScrollArea*>(Dialog->sgStrings->Handle());
+        ASSERT_TRUE(area);
+        QWidget* cells = area->viewport();
         const TRect cell = Dialog->sgStrings->CellRect(0, Row);
-        const QPoint at = view->viewport()->mapFrom(view, QPoint(cell.Left + 5, cell.Top + 5));
-        QMouseEvent press(QEvent::MouseButtonPress, at, view->viewport()->mapToGlobal(at),
-                          Qt::LeftButton, Qt::LeftButton, Modifiers);
-        QApplication::sendEvent(view->viewport(), &press);
-        QMouseEvent release(QEvent::MouseButtonRelease, at, view->viewport()->mapToGlobal(at),
+        const QPoint at(cell.Left + 5, cell.Top + 5);
+        QMouseEvent press(QEvent::MouseButtonPress, at, cells->mapToGlobal(at), Qt::LeftButton,
+                          Qt::LeftButton, Modifiers);
+        QApplication::sendEvent(cells, &press);
+        QMouseEvent release(QEvent::MouseButtonRelease, at, cells->mapToGlobal(at),
                             Qt::LeftButton, Qt::NoButton, Modifiers);
-        QApplication::sendEvent(view->viewport(), &release);
+        QApplication::sendEvent(cells, &release);
     }
     std::vector<AnsiString> Column(Integer Col) {
         std::vector<AnsiString> cells;
