@@ -9,6 +9,7 @@
 #include <QtGui/QPixmap>
 #include <QtCore/QMimeData>
 #include <QtGui/QClipboard>
+#include <QtGui/QFontMetrics>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QDialog>
@@ -128,6 +129,25 @@ AnsiString ApplicationCaption() {
     return Application->Title();
 }
 
+// A box as wide as its title needs beside the window manager's icon and
+// buttons: Qt sizes message and input boxes by their text alone, and the
+// title bar elides what does not fit.
+int TitleWidth(const QString& Title) {
+    constexpr int TitleBarRoom = 150;
+    QFont font = QApplication::font();
+    font.setBold(true);
+    return QFontMetrics(font).horizontalAdvance(Title) + TitleBarRoom;
+}
+
+void WidenForTitle(QMessageBox& Box) {
+    auto* grid = qobject_cast<QGridLayout*>(Box.layout());
+    if (!grid)
+        return;
+    grid->addItem(new QSpacerItem(TitleWidth(Box.windowTitle()), 0, QSizePolicy::Minimum,
+                                  QSizePolicy::Minimum),
+                  grid->rowCount(), 0, 1, grid->columnCount());
+}
+
 } // namespace
 
 // ---------------------------------------------------------------------------
@@ -212,6 +232,7 @@ TModalResult TQtDialogService::MessageBox(const TMessageBoxRequest& Request) {
     }
     if (Request.Icon && !Request.Icon->Empty())
         box.setIconPixmap(PictureOf(*Request.Icon));
+    WidenForTitle(box);
     if (Request.X >= 0 && Request.Y >= 0)
         box.move(Request.X, Request.Y);
     TFocusReturn focusReturn;
@@ -228,6 +249,9 @@ bool TQtDialogService::InputQuery(const AnsiString& Caption, const AnsiString& P
     dialog.setWindowTitle(ToQString(Caption));
     dialog.setLabelText(ToQString(Prompt));
     dialog.setTextValue(ToQString(Value));
+    // Its layout keeps the minimum width at what the text needs.
+    dialog.resize(std::max(TitleWidth(dialog.windowTitle()), dialog.sizeHint().width()),
+                  dialog.sizeHint().height());
     TFocusReturn focusReturn;
     TModalScope modal;
     if (dialog.exec() != QDialog::Accepted)

@@ -80,6 +80,24 @@ using Texts = std::vector<AnsiString>;
 
 } // namespace
 
+// Before the user sizes them, the columns fill the grid and the
+// replacement, the longest text, reads whole.
+TEST_F(TFoundReviewTest, TheColumnsShareTheGridSoTheReplacementReadsWhole) {
+    TStringGrid* grid = Dialog->sgStrings;
+    Integer total = 0;
+    for (Integer col = 0; col < grid->ColCount(); ++col)
+        total += grid->ColWidths(col);
+    EXPECT_LE(total, grid->Width());
+    EXPECT_GE(total, grid->Width() * 9 / 10);
+    auto* area = dynamic_cast<QAbstractScrollArea*>(grid->Handle());
+    ASSERT_TRUE(area);
+    const QString replacement = QString::fromStdString(grid->Cells(2, 1));
+    EXPECT_GE(grid->ColWidths(2), area->fontMetrics().horizontalAdvance(replacement) + 4);
+    for (Integer col : {0, 1, 3})
+        EXPECT_GT(grid->ColWidths(2), grid->ColWidths(col)) << col;
+    EXPECT_LE(grid->CellRect(2, 1).Right, area->viewport()->width()) << "no scrolling needed to read it";
+}
+
 TEST_F(TFoundReviewTest, MarkedRowsAreDeletedAndRestoredInSourceOrderWithTheirPositions) {
     ClickRow(2, Qt::ControlModifier);
     ClickRow(5, Qt::ControlModifier);
