@@ -86,6 +86,17 @@ window_titled() {
   echo "$id"
 }
 
+# The keys go to the window: through the window manager when there is one,
+# else straight to it.
+focus_on() {
+  if [ -n "$wm" ]; then
+    xdotool windowactivate --sync "$1" 2>/dev/null || true
+  else
+    xdotool windowfocus --sync "$1" 2>/dev/null || true
+  fi
+  sleep 0.3
+}
+
 keys() {
   xdotool key --clearmodifiers "$@"
   sleep 0.4
@@ -95,7 +106,7 @@ keys() {
 # openbox's title bar; the whole screen without a window manager).
 size_window() {
   local id=$1
-  xdotool windowactivate --sync "$id" 2>/dev/null || xdotool windowfocus --sync "$id"
+  focus_on "$id"
   if [ "$size" = maximized ]; then
     if [ -n "$wm" ]; then
       eval "$(xdotool getwindowgeometry --shell "$id")"
@@ -136,7 +147,8 @@ walk_demo() {
   shot demo-alt-c "Alt+C moved to the customer field, \"Zed\" typed over its text"
   keys alt+l Down Return
   shot demo-german "Language > Deutsch: every text German"
-  keys alt+l Return
+  # Sprache > English
+  keys alt+s Return
   keys alt+o
   local orders
   orders=$(window_titled '^Order$') || return 0
@@ -145,9 +157,9 @@ walk_demo() {
   window_titled '^Confirm$' >/dev/null && shot demo-confirm "Delete order asks \"Delete order 1001?\""
   keys alt+y
   shot demo-deleted "order 1001 gone from the order form, the main list and the status bar's count (3 orders)"
-  xdotool windowactivate --sync "$orders" 2>/dev/null || true
+  focus_on "$orders"
   keys alt+c
-  xdotool windowactivate --sync "$main" 2>/dev/null || true
+  focus_on "$main"
   keys alt+f Down Return
   local editor
   editor=$(window_titled '^Translation Editor') || return 0
@@ -156,7 +168,7 @@ walk_demo() {
   keys Down Down Down Right
   shot demo-editor-keys "Down three times and Right: the highlight follows"
   keys alt+F4
-  xdotool windowactivate --sync "$main" 2>/dev/null || true
+  focus_on "$main"
   keys alt+f Up Return
   if wait_gone "$program"; then echo "demo: File > Exit ended it" >>"$log"; else echo "demo: still running after File > Exit" >>"$log"; fi
 }
@@ -210,15 +222,15 @@ walk_zxide() {
     shot zxide-bad-ids-none "no Bad string IDs window: the message shown instead"
     keys Return
   fi
-  xdotool windowactivate --sync "$expert" 2>/dev/null || true
+  focus_on "$expert"
   keys Home ctrl+t
   shot zxide-translate "Translate on the first form: the Translation Editor"
   keys alt+F4
-  xdotool windowactivate --sync "$ide" 2>/dev/null || true
+  focus_on "$ide"
   keys shift+ctrl+s
   shot zxide-saved "after Save All"
   if [ -n "$wm" ]; then
-    xdotool windowactivate --sync "$ide" 2>/dev/null || true
+    focus_on "$ide"
     keys alt+F4
     window_titled '^Confirm$' >/dev/null 2>&1 && keys alt+n
     if wait_gone "$program"; then echo "zxide: Alt+F4 with the expert open ended it" >>"$log"; else echo "zxide: still running after Alt+F4" >>"$log"; fi
