@@ -141,8 +141,13 @@ void TfrmzxLang::CheckbadstringIDsinunit1Click(TObject*) {
         return;
     NewBadIDsWindow();
     bool allRead = true;
-    for (Integer index = 0; index < chooser->lbUnits->Items()->Count(); ++index) {
-        if (!chooser->lbUnits->Selected(index) || index >= unitFiles.Count())
+    // A unit found by typing its name is current without being selected:
+    // it is the one the user chose.
+    TListBox* units = chooser->lbUnits;
+    const bool currentOnly = units->SelCount() == 0;
+    for (Integer index = 0; index < units->Items()->Count(); ++index) {
+        const bool chosen = currentOnly ? index == units->ItemIndex() : units->Selected(index);
+        if (!chosen || index >= unitFiles.Count())
             continue;
         const AnsiString fileName = unitFiles.Get(index);
         const bool opened = UpperCase(ExtractFileExt(fileName)) == ".DPR" || FzxLangExpert->OpenFile(fileName);

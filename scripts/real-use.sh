@@ -12,7 +12,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${ZX_BUILD_DIR:-build}
 out=$(realpath -m "${1:-$build/real-use/$(date +%Y%m%d-%H%M%S)}")
-for tool in Xvfb xdotool openbox import; do
+for tool in Xvfb xdotool xwininfo openbox import; do
   command -v "$tool" >/dev/null || { echo "real-use.sh needs $tool" >&2; exit 2; }
 done
 cmake -S . -B "$build" -G Ninja >/dev/null
@@ -86,6 +86,24 @@ window_titled() {
   echo "$id"
 }
 
+# The keys go to the window: through the window manager when there is one,
+# else straight to it.
+focus_on() {
+  if [ -n "$wm" ]; then
+    xdotool windowactivate --sync "$1" 2>/dev/null || true
+  else
+    xdotool windowfocus --sync "$1" 2>/dev/null || true
+  fi
+  sleep 0.3
+}
+
+# The top left corner of the window's client area on the screen, into X
+# and Y (xdotool's geometry is off by the window manager's frame).
+client_origin() {
+  X=$(xwininfo -id "$1" | awk '/Absolute upper-left X/ {print $4}')
+  Y=$(xwininfo -id "$1" | awk '/Absolute upper-left Y/ {print $4}')
+}
+
 keys() {
   xdotool key --clearmodifiers "$@"
   sleep 0.4
@@ -95,11 +113,11 @@ keys() {
 # openbox's title bar; the whole screen without a window manager).
 size_window() {
   local id=$1
-  xdotool windowactivate --sync "$id" 2>/dev/null || xdotool windowfocus --sync "$id"
+  focus_on "$id"
   if [ "$size" = maximized ]; then
     if [ -n "$wm" ]; then
-      eval "$(xdotool getwindowgeometry --shell "$id")"
-      xdotool mousemove $((X + WIDTH / 2)) $((Y - 10)) click --repeat 2 --delay 80 1
+      client_origin "$id"
+      xdotool mousemove $((X + 200)) $((Y - 10)) click --repeat 2 --delay 80 1
     else
       xdotool windowmove "$id" 0 0 windowsize "$id" 1280 800
     fi
@@ -111,7 +129,7 @@ size_window() {
 
 # A click at a point of the window, relative to its top left corner.
 click_in() {
-  eval "$(xdotool getwindowgeometry --shell "$1")"
+  client_origin "$1"
   xdotool mousemove $((X + $2)) $((Y + $3)) click 1
   sleep 0.4
 }
@@ -136,7 +154,8 @@ walk_demo() {
   shot demo-alt-c "Alt+C moved to the customer field, \"Zed\" typed over its text"
   keys alt+l Down Return
   shot demo-german "Language > Deutsch: every text German"
-  keys alt+l Return
+  # Sprache > English
+  keys alt+s Return
   keys alt+o
   local orders
   orders=$(window_titled '^Order$') || return 0
@@ -145,9 +164,9 @@ walk_demo() {
   window_titled '^Confirm$' >/dev/null && shot demo-confirm "Delete order asks \"Delete order 1001?\""
   keys alt+y
   shot demo-deleted "order 1001 gone from the order form, the main list and the status bar's count (3 orders)"
-  xdotool windowactivate --sync "$orders" 2>/dev/null || true
+  focus_on "$orders"
   keys alt+c
-  xdotool windowactivate --sync "$main" 2>/dev/null || true
+  focus_on "$main"
   keys alt+f Down Return
   local editor
   editor=$(window_titled '^Translation Editor') || return 0
@@ -156,7 +175,7 @@ walk_demo() {
   keys Down Down Down Right
   shot demo-editor-keys "Down three times and Right: the highlight follows"
   keys alt+F4
-  xdotool windowactivate --sync "$main" 2>/dev/null || true
+  focus_on "$main"
   keys alt+f Up Return
   if wait_gone "$program"; then echo "demo: File > Exit ended it" >>"$log"; else echo "demo: still running after File > Exit" >>"$log"; fi
 }
@@ -202,23 +221,26 @@ walk_zxide() {
   shot zxide-bad-ids-units "Tools > Check bad string IDs in unit: every unit of the project listed"
   xdotool type --delay 60 "Example"
   keys Return
-  if window_titled '^Bad string IDs$' >/dev/null; then
+  local bad
+  if bad=$(window_titled '^Bad string IDs$'); then
     shot zxide-bad-ids "the Bad string IDs window lists SMissing of Example.dpr"
-    keys Down Return
+    # A double click on the finding's row, below the window's text and header.
+    client_origin "$bad"
+    xdotool mousemove $((X + 40)) $((Y + 64)) click --repeat 2 --delay 80 1
     shot zxide-view-source "View Source: zxide's edit window in front, the cursor on the ShowMessage line"
   else
     shot zxide-bad-ids-none "no Bad string IDs window: the message shown instead"
     keys Return
   fi
-  xdotool windowactivate --sync "$expert" 2>/dev/null || true
+  focus_on "$expert"
   keys Home ctrl+t
   shot zxide-translate "Translate on the first form: the Translation Editor"
   keys alt+F4
-  xdotool windowactivate --sync "$ide" 2>/dev/null || true
+  focus_on "$ide"
   keys shift+ctrl+s
   shot zxide-saved "after Save All"
   if [ -n "$wm" ]; then
-    xdotool windowactivate --sync "$ide" 2>/dev/null || true
+    focus_on "$ide"
     keys alt+F4
     window_titled '^Confirm$' >/dev/null 2>&1 && keys alt+n
     if wait_gone "$program"; then echo "zxide: Alt+F4 with the expert open ended it" >>"$log"; else echo "zxide: still running after Alt+F4" >>"$log"; fi

@@ -103,20 +103,23 @@ public:
     TModalScope& operator=(const TModalScope&) = delete;
 };
 
-// Gives the keyboard back, when a modal window closes, to the window that
-// was active before it and to the control that had the focus there: without
-// a window manager nobody else does, and keys would reach no window.
+// Gives the keyboard back, when a window closes, to the window that was
+// active before it and to the control that had the focus there: without a
+// window manager nobody else does, and keys would reach no window.
+void GiveFocusBack(QWidget* Window, QWidget* Focused) {
+    if (!Window || !Window->isVisible())
+        return;
+    Window->activateWindow();
+    if (Focused && Focused->window() == Window && Focused->isVisible())
+        Focused->setFocus(Qt::ActiveWindowFocusReason);
+}
+
+// GiveFocusBack when a modal window's session ends.
 class TFocusReturn {
 public:
     TFocusReturn()
         : FWindow(QApplication::activeWindow()), FFocused(QApplication::focusWidget()) {}
-    ~TFocusReturn() {
-        if (!FWindow || !FWindow->isVisible())
-            return;
-        FWindow->activateWindow();
-        if (FFocused && FFocused->window() == FWindow && FFocused->isVisible())
-            FFocused->setFocus(Qt::ActiveWindowFocusReason);
-    }
+    ~TFocusReturn() { GiveFocusBack(FWindow, FFocused); }
     TFocusReturn(const TFocusReturn&) = delete;
     TFocusReturn& operator=(const TFocusReturn&) = delete;
 
@@ -373,6 +376,12 @@ QDialog* MakeFindWindow(TFindDialog& Dialog) {
         FindWindows().erase(component);
         EventBoundary(component, [component] { component->UserClose(); });
     });
+    // The window stays open beside its owner; when it goes, the keys return.
+    QObject::connect(window, &QObject::destroyed,
+                     [owner = QPointer<QWidget>(QApplication::activeWindow()),
+                      focused = QPointer<QWidget>(QApplication::focusWidget())] {
+                         GiveFocusBack(owner, focused);
+                     });
     return window;
 }
 

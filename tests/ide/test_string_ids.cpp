@@ -226,6 +226,15 @@ TEST_F(TStringIDsTest, TheUnitCheckOffersEveryUnitOfTheProject) {
               rows.end());
     EXPECT_EQ(frmzxLang->StatusBar1->Panels()->Items(1)->Text(), "Units count: 1")
         << "the status bar still counts the units without a form";
+
+    // A unit found by typing its name is checked, though only current.
+    Dialogs.AnswerModal(mrOk, [](TCustomForm& Form) {
+        zxtest::TypeInto(FormControl<TEdit>(&Form, "edUnitName")->Handle(), "Ord");
+        EXPECT_EQ(FormControl<TListBox>(&Form, "lbUnits")->SelCount(), 0);
+    });
+    FormControl<TMenuItem>(frmzxLang, "CheckBadIDsInUnit1")->Click();
+    ASSERT_TRUE(frmBadIDs);
+    EXPECT_EQ(Rows(), rows);
 }
 
 TEST_F(TStringIDsTest, RowsLeadToTheSourceLineAndToTheIdentifiersCurrentIndex) {
