@@ -16,6 +16,7 @@
 #include "clx/Grids.h"
 #include "clx/Menus.h"
 #include "rtl/Filer.h"
+#include "rtl/Scopes.h"
 
 #include <algorithm>
 
@@ -55,43 +56,34 @@ bool TransEditorDlg(TzxCustomLang* Lang, TStringsType Kind, Integer StartIndex, 
                                {Lang->Name()}));
     InitQzxTransEditor();
     std::unique_ptr<TzxTransEditFrm> form(NewForm<TzxTransEditFrm>(Application));
-    auto freeWorkingCopy = [&form] {
-        delete form->FWorkingCopy;
-        form->FWorkingCopy = nullptr;
-    };
-    try {
-        if (Flags.Contains(sfRunTime)) {
-            form->MenuItem("About1")->SetVisible(false);
-            form->MenuItem("N7")->SetVisible(false);
-        }
-        form->FFlags = Flags;
-        form->FCurrentType = Kind;
-        form->FChangeStrID = OnChangeStrID;
-        if (StartIndex > 0)
-            form->FStartRow = StartIndex;
-        form->GetProperties(Lang);
-        if (StartIndex > 0)
-            form->FStartRow = StartIndex;
-        form->FOwnerClassName = Lang->Owner()->ClassName();
-        if (Flags.Contains(sfSaveAsClose)) {
-            TzxTransEditFrm* editor = form.get();
-            form->ActionNamed("acGeneralSave")->OnExecute = [editor](TObject* Sender) {
-                editor->miCloseClick(Sender);
-            };
-            form->MenuItem("miClose")->SetVisible(false);
-            form->MenuItem("N1")->SetVisible(false);
-        }
-        form->ShowModal();
-        bool result = form->FResult;
-        if (result)
-            form->SetProperties(Lang);
-        freeWorkingCopy();
-        form.reset();
-        return result;
-    } catch (...) {
-        freeWorkingCopy();
-        throw;
+    // The working copy goes before the form that shows it.
+    TFinally freeWorkingCopy([&form] { delete std::exchange(form->FWorkingCopy, nullptr); });
+    if (Flags.Contains(sfRunTime)) {
+        form->MenuItem("About1")->SetVisible(false);
+        form->MenuItem("N7")->SetVisible(false);
     }
+    form->FFlags = Flags;
+    form->FCurrentType = Kind;
+    form->FChangeStrID = OnChangeStrID;
+    if (StartIndex > 0)
+        form->FStartRow = StartIndex;
+    form->GetProperties(Lang);
+    if (StartIndex > 0)
+        form->FStartRow = StartIndex;
+    form->FOwnerClassName = Lang->Owner()->ClassName();
+    if (Flags.Contains(sfSaveAsClose)) {
+        TzxTransEditFrm* editor = form.get();
+        form->ActionNamed("acGeneralSave")->OnExecute = [editor](TObject* Sender) {
+            editor->miCloseClick(Sender);
+        };
+        form->MenuItem("miClose")->SetVisible(false);
+        form->MenuItem("N1")->SetVisible(false);
+    }
+    form->ShowModal();
+    const bool result = form->FResult;
+    if (result)
+        form->SetProperties(Lang);
+    return result;
 }
 
 void InitQzxTransEditor() {
@@ -554,6 +546,7 @@ void TzxTransEditFrm::RestoreSettings() {
         try {
             FHighlightColor = StringToColor(settings->ReadString("HighlightColor"));
         } catch (const EConvertError&) {
+            // A colour the settings file garbled leaves the default one.
         }
     }
     Integer lastType = integer("LastProperty", 0);

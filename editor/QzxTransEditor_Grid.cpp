@@ -334,33 +334,27 @@ void TzxTransEditFrm::SortColumn(TObject* Sender) {
     const AnsiString currentKey = Grid1->Cells(0, Grid1->Row());
     if (Grid1->RowCount() - firstRow < 2)
         return;
-    Screen->SetCursor(crHourGlass);
-    try {
-        // Each row's sort text is made once; equal texts keep their order.
-        std::vector<std::pair<AnsiString, Integer>> keyed;
-        for (Integer row = firstRow; row < Grid1->RowCount(); ++row)
-            keyed.emplace_back(StripHotkey(Grid1->Cells(column, row)), row);
-        const Integer direction = SortDirection;
-        std::stable_sort(keyed.begin(), keyed.end(), [direction](const auto& A, const auto& B) {
-            return AnsiCompareText(A.first, B.first) * direction < 0;
-        });
-        std::vector<Integer> order;
-        for (Integer row = 0; row < firstRow; ++row)
-            order.push_back(row);
-        for (const auto& entry : keyed)
-            order.push_back(entry.second);
-        Grid1->ArrangeRows(order);
-        AdjustRows();
-        for (Integer row = 1; row < Grid1->RowCount(); ++row)
-            if (Grid1->Cells(0, row) == currentKey) {
-                Grid1->SetRow(row);
-                break;
-            }
-    } catch (...) {
-        Screen->SetCursor(crDefault);
-        throw;
-    }
-    Screen->SetCursor(crDefault);
+    TCursorScope busy(crHourGlass);
+    // Each row's sort text is made once; equal texts keep their order.
+    std::vector<std::pair<AnsiString, Integer>> keyed;
+    for (Integer row = firstRow; row < Grid1->RowCount(); ++row)
+        keyed.emplace_back(StripHotkey(Grid1->Cells(column, row)), row);
+    const Integer direction = SortDirection;
+    std::stable_sort(keyed.begin(), keyed.end(), [direction](const auto& A, const auto& B) {
+        return AnsiCompareText(A.first, B.first) * direction < 0;
+    });
+    std::vector<Integer> order;
+    for (Integer row = 0; row < firstRow; ++row)
+        order.push_back(row);
+    for (const auto& entry : keyed)
+        order.push_back(entry.second);
+    Grid1->ArrangeRows(order);
+    AdjustRows();
+    for (Integer row = 1; row < Grid1->RowCount(); ++row)
+        if (Grid1->Cells(0, row) == currentKey) {
+            Grid1->SetRow(row);
+            break;
+        }
 }
 
 void TzxTransEditFrm::miSortPrefixClick(TObject*) {
