@@ -65,12 +65,10 @@ TDefFontsList::TDefFontsList() {
 }
 
 TDefFontsList::~TDefFontsList() {
-    try {
+    RunReported(this, [this] {
         if (FModified)
             WriteToRegistry(DefFontsKey);
-    } catch (...) {
-        HandleApplicationException(this);
-    }
+    });
     Clear();
 }
 
@@ -180,6 +178,7 @@ void TDefFontsList::ReadFromRegistry(const AnsiString& Key) {
                            settings->ReadString(EntryValue("FontInfoFont", index)), charset);
         }
     } catch (const Exception&) {
+        // Unreadable settings leave the fonts read so far; the rest take defaults.
     }
 }
 

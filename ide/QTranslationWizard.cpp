@@ -201,7 +201,8 @@ void TfrmTranslationWizard::ReActivate() { BringToFront(); }
 void TfrmTranslationWizard::lvSelectedFormsChange(TObject*, TListItem*, TItemChange Change) {
     if (Change != ctState)
         return;
-    try {
+    // A selection change never fails for the code that moved the selection.
+    RunReported(this, [this] {
         cbTzxLangToInsert->SetEnabled(false);
         cbTzxLangToInsert->SetItemIndex(-1);
         TListItem* selected = lvSelectedForms->Selected();
@@ -210,8 +211,7 @@ void TfrmTranslationWizard::lvSelectedFormsChange(TObject*, TListItem*, TItemCha
             cbTzxLangToInsert->SetItemIndex(
                 cbTzxLangToInsert->Items()->IndexOf(WizardRowText(selected, wrInsert)));
         }
-    } catch (...) {
-    }
+    });
 }
 
 // A name in the list that no class is registered under is refused: placing

@@ -181,8 +181,9 @@ AnsiString TfrmzxLang::ColumnWidthsText() const {
     return widths.CommaText();
 }
 
+// The window closes whatever a step raises; the failure is reported.
 void TfrmzxLang::FormClose(TObject* Sender, TCloseAction& Action) {
-    try {
+    RunReported(this, [&] {
         if (FzxLangExpert) {
             FzxLangExpert->SetColumnWidths(ColumnWidthsText());
             FzxLangExpert->ProjectClosed();
@@ -193,8 +194,7 @@ void TfrmzxLang::FormClose(TObject* Sender, TCloseAction& Action) {
             DockForm = nullptr;
             host->Release();
         }
-    } catch (...) {
-    }
+    });
     Action = caFree;
 }
 
