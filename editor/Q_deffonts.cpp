@@ -208,14 +208,8 @@ Integer DefFontsDlg(TDefFontsList* List) {
 void TfrmDefFonts::AfterConstruction() {
     if (!GetClass("TfrmDefFonts")) {
         RegisterClass(TfrmDefFonts::StaticClass());
-        RegisterMethod("FormCreate", &TfrmDefFonts::FormCreate);
-        RegisterMethod("FormShow", &TfrmDefFonts::FormShow);
-        RegisterMethod("ListView1Change", &TfrmDefFonts::ListView1Change);
-        RegisterMethod("edLanguageChange", &TfrmDefFonts::edLanguageChange);
-        RegisterMethod("btnAddClick", &TfrmDefFonts::btnAddClick);
-        RegisterMethod("btnReplaceClick", &TfrmDefFonts::btnReplaceClick);
-        RegisterMethod("btnDeleteClick", &TfrmDefFonts::btnDeleteClick);
-        RegisterMethod("btnClearClick", &TfrmDefFonts::btnClearClick);
+        ZX_METHODS(TfrmDefFonts, FormCreate, FormShow, ListView1Change, edLanguageChange,
+                   btnAddClick, btnReplaceClick, btnDeleteClick, btnClearClick);
     }
     ReadFormData(FormData_Q_deffonts(), this);
     ListView1 = FormControl<TListView>(this, "ListView1");
