@@ -259,9 +259,7 @@ TfrmStatistics::~TfrmStatistics() {
 void TfrmStatistics::AfterConstruction() {
     if (!GetClass("TfrmStatistics")) {
         RegisterClass(TfrmStatistics::StaticClass());
-        RegisterMethod("FormShow", &TfrmStatistics::FormShow);
-        RegisterMethod("cbLanguagesChange", &TfrmStatistics::cbLanguagesChange);
-        RegisterMethod("cbTranslationsChange", &TfrmStatistics::cbTranslationsChange);
+        ZX_METHODS(TfrmStatistics, FormShow, cbLanguagesChange, cbTranslationsChange);
     }
     ReadFormData(FormData_Q_statistics(), this);
     cbLanguages = FormControl<TComboBox>(this, "cbLanguages");
