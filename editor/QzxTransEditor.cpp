@@ -97,58 +97,18 @@ void InitQzxTransEditor() {
     if (GetClass("TzxTransEditFrm"))
         return;
     RegisterClass(TzxTransEditFrm::StaticClass());
-    RegisterMethod("FormCreate", &TzxTransEditFrm::FormCreate);
-    RegisterMethod("FormDestroy", &TzxTransEditFrm::FormDestroy);
-    RegisterMethod("FormCloseQuery", &TzxTransEditFrm::FormCloseQuery);
-    RegisterMethod("TreeViewChanging", &TzxTransEditFrm::TreeViewChanging);
-    RegisterMethod("TreeViewChange", &TzxTransEditFrm::TreeViewChange);
-    RegisterMethod("tabsTranslationsChange", &TzxTransEditFrm::tabsTranslationsChange);
-    RegisterMethod("Grid1DrawCell", &TzxTransEditFrm::Grid1DrawCell);
-    RegisterMethod("Grid1SelectCell", &TzxTransEditFrm::Grid1SelectCell);
-    RegisterMethod("Grid1GetEditText", &TzxTransEditFrm::Grid1GetEditText);
-    RegisterMethod("Grid1SetEditText", &TzxTransEditFrm::Grid1SetEditText);
-    RegisterMethod("ApplyFilterExecute", &TzxTransEditFrm::ApplyFilterExecute);
-    RegisterMethod("miFindClick", &TzxTransEditFrm::miFindClick);
-    RegisterMethod("fdOnGridFind", &TzxTransEditFrm::fdOnGridFind);
-    RegisterMethod("miCloseClick", &TzxTransEditFrm::miCloseClick);
-    RegisterMethod("CloseSaved1Click", &TzxTransEditFrm::CloseSaved1Click);
-    RegisterMethod("FormShow", &TzxTransEditFrm::FormShow);
-    RegisterMethod("Grid1DblClick", &TzxTransEditFrm::Grid1DblClick);
-    RegisterMethod("Grid1TopLeftChanged", &TzxTransEditFrm::Grid1TopLeftChanged);
-    RegisterMethod("VSplitterMoved", &TzxTransEditFrm::VSplitterMoved);
-    RegisterMethod("miMultilineClick", &TzxTransEditFrm::miMultilineClick);
-    RegisterMethod("miFontClick", &TzxTransEditFrm::miFontClick);
-    RegisterMethod("TreeViewCollapsing", &TzxTransEditFrm::TreeViewCollapsing);
-    RegisterMethod("sbLoadClick", &TzxTransEditFrm::sbLoadClick);
-    RegisterMethod("sbSaveClick", &TzxTransEditFrm::sbSaveClick);
-    RegisterMethod("EditExecute", &TzxTransEditFrm::EditExecute);
-    RegisterMethod("sbAddClick", &TzxTransEditFrm::sbAddClick);
-    RegisterMethod("sbDelClick", &TzxTransEditFrm::sbDelClick);
-    RegisterMethod("sbClearClick", &TzxTransEditFrm::sbClearClick);
-    RegisterMethod("acAddRowUpdate", &TzxTransEditFrm::acAddRowUpdate);
-    RegisterMethod("Grid1KeyDown", &TzxTransEditFrm::Grid1KeyDown);
-    RegisterMethod("Grid1KeyUp", &TzxTransEditFrm::Grid1KeyUp);
-    RegisterMethod("Grid1MouseDown", &TzxTransEditFrm::Grid1MouseDown);
-    RegisterMethod("Grid1MouseUp", &TzxTransEditFrm::Grid1MouseUp);
-    RegisterMethod("miExcludeBlanksClick", &TzxTransEditFrm::miExcludeBlanksClick);
-    RegisterMethod("pmiExcludeClick", &TzxTransEditFrm::pmiExcludeClick);
-    RegisterMethod("popGridPopup", &TzxTransEditFrm::popGridPopup);
-    RegisterMethod("popInplacePopup", &TzxTransEditFrm::popInplacePopup);
-    RegisterMethod("Propagate1Click", &TzxTransEditFrm::Propagate1Click);
-    RegisterMethod("miClearFieldClick", &TzxTransEditFrm::miClearFieldClick);
-    RegisterMethod("Highlightduplicates1Click", &TzxTransEditFrm::Highlightduplicates1Click);
-    RegisterMethod("acStringsFindInSourceExecute", &TzxTransEditFrm::acStringsFindInSourceExecute);
-    RegisterMethod("About1Click", &TzxTransEditFrm::About1Click);
-    RegisterMethod("miLanguagesClick", &TzxTransEditFrm::miLanguagesClick);
-    RegisterMethod("miCheckFmtStrClick", &TzxTransEditFrm::miCheckFmtStrClick);
-    RegisterMethod("Statistics1Click", &TzxTransEditFrm::Statistics1Click);
-    RegisterMethod("acExtendedFindByNameUpdate", &TzxTransEditFrm::acExtendedFindByNameUpdate);
-    RegisterMethod("acExtendedFindByNameExecute", &TzxTransEditFrm::acExtendedFindByNameExecute);
-    RegisterMethod("acExtendedFindNextUpdate", &TzxTransEditFrm::acExtendedFindNextUpdate);
-    RegisterMethod("acExtendedFindNextExecute", &TzxTransEditFrm::acExtendedFindNextExecute);
-    RegisterMethod("acExtendedAddByNameExecute", &TzxTransEditFrm::acExtendedAddByNameExecute);
-    RegisterMethod("tvExtendedChange", &TzxTransEditFrm::tvExtendedChange);
-    RegisterMethod("tvExtendedDblClick", &TzxTransEditFrm::tvExtendedDblClick);
+    ZX_METHODS(TzxTransEditFrm, FormCreate, FormDestroy, FormCloseQuery, TreeViewChanging,
+               TreeViewChange, tabsTranslationsChange, Grid1DrawCell, Grid1SelectCell,
+               Grid1GetEditText, Grid1SetEditText, ApplyFilterExecute, miFindClick, fdOnGridFind,
+               miCloseClick, CloseSaved1Click, FormShow, Grid1DblClick, Grid1TopLeftChanged,
+               VSplitterMoved, miMultilineClick, miFontClick, TreeViewCollapsing, sbLoadClick,
+               sbSaveClick, EditExecute, sbAddClick, sbDelClick, sbClearClick, acAddRowUpdate,
+               Grid1KeyDown, Grid1KeyUp, Grid1MouseDown, Grid1MouseUp, miExcludeBlanksClick,
+               pmiExcludeClick, popGridPopup, popInplacePopup, Propagate1Click, miClearFieldClick,
+               Highlightduplicates1Click, acStringsFindInSourceExecute, About1Click,
+               miLanguagesClick, miCheckFmtStrClick, Statistics1Click, acExtendedFindByNameUpdate,
+               acExtendedFindByNameExecute, acExtendedFindNextUpdate, acExtendedFindNextExecute,
+               acExtendedAddByNameExecute, tvExtendedChange, tvExtendedDblClick);
 }
 
 // ---------------------------------------------------------------------------
