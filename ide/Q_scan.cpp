@@ -220,6 +220,10 @@ void TfrmFound::FormCreate(TObject*) {
     settings.OpenKey(StorageKey, true);
     FExcludeRowsTypedStr = settings.ReadString("ExcludeRowsTypedStr");
     const AnsiString widths = settings.ReadString("GridCols");
+    if (widths.empty()) {
+        ShareGridWidth();
+        return;
+    }
     for (Integer col = 0; col < sgStrings->ColCount(); ++col) {
         Integer width = 0;
         const AnsiString word = ExtractWord(col + 1, widths, {ColumnSeparator});
@@ -227,6 +231,18 @@ void TfrmFound::FormCreate(TObject*) {
                                          ? width
                                          : sgStrings->DefaultColWidth());
     }
+}
+
+// Until the user has sized them, the columns share the grid's width; the
+// replacement, the longest text, takes the largest part.
+void TfrmFound::ShareGridWidth() {
+    constexpr Integer Shares[] = {12, 20, 48, 20};
+    // Room for the vertical scroll bar a long list shows.
+    constexpr Integer ScrollBarRoom = 24;
+    const Integer count = sgStrings->ColCount();
+    const Integer width = sgStrings->Width() - ScrollBarRoom - count * sgStrings->GridLineWidth();
+    for (Integer col = 0; col < count && col < Integer(std::size(Shares)); ++col)
+        sgStrings->SetColWidths(col, width * Shares[col] / 100);
 }
 
 void TfrmFound::FormClose(TObject*, TCloseAction&) {

@@ -101,6 +101,7 @@ private:
     // Every row identifier checked before the unit is rewritten; whether
     // the dialog may close.
     bool IdentifiersAccepted();
+    void ShareGridWidth();
     void ClearMarks();
     // The restored row's place among the found rows by source position.
     Integer RestorePlace(const AnsiString& Position) const;

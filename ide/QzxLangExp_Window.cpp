@@ -126,6 +126,8 @@ void TzxLangExpert::RunItemClick(TIMenuItemIntf*) {
         list);
     if (OpenAllForms)
         ShowComponentsOfOpenForms();
+    if (Trim(ColumnWidths).empty())
+        frmzxLang->WidenColumnsToTexts();
     if (DockForm) {
         if (!DockForm->Visible())
             DockForm->Show();

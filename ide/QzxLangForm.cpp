@@ -146,6 +146,24 @@ void TfrmzxLang::ApplyColumnWidths(const AnsiString& Widths) {
     }
 }
 
+void TfrmzxLang::WidenColumnsToTexts() {
+    if (!WidgetsAvailable())
+        return;
+    // Room for the cell's margins and the header's sort mark.
+    constexpr Integer TextMargins = 16;
+    TListColumns* columns = lvFormNames->Columns();
+    TListItems* rows = lvFormNames->Items();
+    for (Integer column = 0; column < columns->Count(); ++column) {
+        Integer needed = Canvas()->TextWidth(columns->Items(column)->Caption());
+        const Integer image = column == 0 ? ilStates->Width() : 0;
+        for (Integer row = 0; row < rows->Count(); ++row)
+            needed = std::max(needed, image + Canvas()->TextWidth(ColumnText(rows->Item(row), column)));
+        needed = std::min(needed + TextMargins, MaxColumnWidth);
+        if (columns->Items(column)->Width() < needed)
+            columns->Items(column)->SetWidth(needed);
+    }
+}
+
 AnsiString TfrmzxLang::ColumnWidthsText() const {
     TStringList widths;
     TListColumns* columns = lvFormNames->Columns();

@@ -198,6 +198,9 @@ public:
     std::vector<TListItem*> SelectionWalk() const;
 
     void UpdateStatusBar();
+    // Until the user has sized the columns, a column narrower than its
+    // texts grows to show them (the first beside the state image).
+    void WidenColumnsToTexts();
     // The next selected row after Row in list order, wrapping round; nullptr
     // when Row is the only one selected.
     TListItem* GetNextSelectedItem(TListItem* Row) const;

@@ -119,10 +119,21 @@ void TfrmzxLang::CheckunusedIDs1Click(TObject*) {
 void TfrmzxLang::CheckbadstringIDsinunit1Click(TObject*) {
     if (!FzxLangExpert)
         return;
+    // Every unit of the project: the expert's list holds only those without
+    // a form, the forms' units are the rows'.
+    TStringList unitNames;
+    TStringList unitFiles;
+    unitNames.Assign(FzxLangExpert->ProjectUnitNames.get());
+    unitFiles.Assign(FzxLangExpert->ProjectUnitFiles.get());
+    for (Integer index = 0; index < lvFormNames->Items()->Count(); ++index) {
+        const TListItem* row = lvFormNames->Items()->Item(index);
+        unitNames.Add(RowText(row, rtUnitName));
+        unitFiles.Add(RowText(row, rtFileName));
+    }
     std::unique_ptr<TfrmTranslUnits> chooser(NewForm<TfrmTranslUnits>(Application));
     chooser->SetCaption("Check bad string IDs in unit(s)");
     chooser->lbUnits->SetMultiSelect(true);
-    chooser->lbUnits->Items()->Assign(FzxLangExpert->ProjectUnitNames.get());
+    chooser->lbUnits->Items()->Assign(&unitNames);
     chooser->cbFormNames->SetVisible(false);
     FormControl<TLabel>(chooser.get(), "lbForm")->SetVisible(false);
     FormControl<TLabel>(chooser.get(), "lbSelect")->SetCaption("&Select Unit(s):");
@@ -130,11 +141,15 @@ void TfrmzxLang::CheckbadstringIDsinunit1Click(TObject*) {
         return;
     NewBadIDsWindow();
     bool allRead = true;
-    for (Integer index = 0; index < chooser->lbUnits->Items()->Count(); ++index) {
-        const Integer unit = FzxLangExpert->ProjectUnitNames->IndexOf(chooser->lbUnits->Items()->Get(index));
-        if (!chooser->lbUnits->Selected(index) || unit < 0 || unit >= FzxLangExpert->ProjectUnitFiles->Count())
+    // A unit found by typing its name is current without being selected:
+    // it is the one the user chose.
+    TListBox* units = chooser->lbUnits;
+    const bool currentOnly = units->SelCount() == 0;
+    for (Integer index = 0; index < units->Items()->Count(); ++index) {
+        const bool chosen = currentOnly ? index == units->ItemIndex() : units->Selected(index);
+        if (!chosen || index >= unitFiles.Count())
             continue;
-        const AnsiString fileName = FzxLangExpert->ProjectUnitFiles->Get(unit);
+        const AnsiString fileName = unitFiles.Get(index);
         const bool opened = UpperCase(ExtractFileExt(fileName)) == ".DPR" || FzxLangExpert->OpenFile(fileName);
         if (!opened || !CheckIDInFile(frmBadIDs->IDsList, AnsiString(), fileName)) {
             MessageDlg(Format(UnitSkipped, {fileName}), mtError, {mbOk}, 0);

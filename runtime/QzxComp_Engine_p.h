@@ -125,6 +125,15 @@ public:
         Integer FileColumn = 0;
         Integer Language = 0;
     };
+    // A merge's old lines, taken aside whole: the merge keeps those the file
+    // lacks and puts them all back when it fails.
+    struct TOldLine {
+        AnsiString Text;
+        TObject* Object = nullptr;
+    };
+    using TOldLines = std::vector<TOldLine>;
+    // The index of a list's line by its upper-case key.
+    using TLineOfKey = std::unordered_map<AnsiString, Integer>;
     static AnsiString OwnerClassName(const TzxCustomLang& L);
     static void WriteLanguageNames(const TzxCustomLang& L, TTextWrite& Text);
     // Raises unless Delim is one a file can hold and L has an owner to key
@@ -162,26 +171,40 @@ public:
     static void WriteTranslationText(TStream& Stream, const TMemIniFile& Ini);
     // LoadFromStream's steps on a file's ini: the number of keys of the
     // kind's section, -1 when the class keeps no list of Kind or the file
-    // cannot be read.
+    // cannot be read. A merge passes its old lines as Kept.
     static Integer LoadKindFromFileIni(TzxCustomLang& L, TStringsType Kind,
                                        const std::function<TMemIniFile&()>& FileIni,
-                                       bool ClearFirst);
+                                       bool ClearFirst, const TOldLines* Kept = nullptr);
     static void LoadAllKindsFromIni(TzxCustomLang& L, TMemIniFile& Ini, bool ClearFirst);
     static bool ReadLanguageNames(const TzxCustomLang& L, TMemIniFile& Ini, TStringList& Names,
                                   TStringList& Fixed);
     static std::optional<AnsiString> LineOfEntry(const TzxCustomLang& L, TStringsType Kind,
                                                  const AnsiString& Key, const AnsiString& Value,
                                                  const AnsiString& FileDelim, bool& OwnersLine);
+    // Kept's lines whose keys the file lacks follow the file's lines.
     static void LoadKindFromIni(TzxCustomLang& L, TStringsType Kind, TMemIniFile& Ini,
-                                bool ClearFirst);
+                                bool ClearFirst, const TOldLines* Kept = nullptr);
     static void LoadAllKindsFromStream(TzxCustomLang& L, TStream& Stream, bool ClearFirst);
     static std::vector<TExtendedEntry> ExtendedEntries(const TzxCustomLang& L, TMemIniFile& Ini);
     static void LoadExtendedFromIni(TzxCustomLang& L, TMemIniFile& Ini, bool ClearFirst);
     static void FinishSingleLoad(TzxCustomLang& L, TStringsType Kind, TStrings& List);
+    static TOldLines OldLinesOf(const TStrings& List);
+    static void PutBack(TStrings& List, const TOldLines& Old);
     static bool MergeKind(TzxCustomLang& L, TStringsType Kind,
-                          const std::function<Integer()>& LoadKind);
+                          const std::function<Integer(const TOldLines& Kept)>& LoadKind);
+    // LoadFromFile's and LoadFromStream's steps; Kept as LoadKindFromIni's.
+    static Integer LoadKindFromFile(TzxCustomLang& L, TStringsType Kind,
+                                    const WideString& FileName, bool ClearFirst,
+                                    const TOldLines* Kept);
+    static Integer LoadKindFromStream(TzxCustomLang& L, TStringsType Kind, TStream& Stream,
+                                      bool ClearFirst, const TOldLines* Kept);
+    // Kept's lines whose upper-case keys are not among KnownKeys are added
+    // to List, and their keys to KnownKeys (only its keys are read); without
+    // KnownKeys, the keys of List's lines.
     static void KeepLinesTheFileLacks(const TzxCustomLang& L, TStrings& List,
-                                      const TStrings& Backup);
+                                      const TOldLines& Kept, TLineOfKey& KnownKeys);
+    static void KeepLinesTheFileLacks(const TzxCustomLang& L, TStrings& List,
+                                      const TOldLines& Kept);
     static bool MergeAllKinds(TzxCustomLang& L,
                               const std::function<bool(TStringsType)>& MergeOneKind);
     static std::optional<TLanguageColumn>

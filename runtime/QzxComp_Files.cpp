@@ -64,11 +64,23 @@ Integer TzxCustomLang::LoadFromFile(TStringsType Kind, const WideString& FileNam
                                     bool ClearFirst) {
     if (!FileExists(NameOf(FileName)))
         return -1;
-    if (IsBinary(FileName))
-        return TEngine::LoadKindFromBinaryFile(*this, Kind, FileName);
+    return TEngine::LoadKindFromFile(*this, Kind, FileName, ClearFirst, nullptr);
+}
+
+// The caller has found the file. The binary file's entry holds the kind
+// whole: a merge keeps Kept's lines after it has read it.
+Integer TzxCustomLang::TEngine::LoadKindFromFile(TzxCustomLang& L, TStringsType Kind,
+                                                 const WideString& FileName, bool ClearFirst,
+                                                 const TOldLines* Kept) {
+    if (IsBinary(FileName)) {
+        const Integer loaded = LoadKindFromBinaryFile(L, Kind, FileName);
+        if (loaded >= 0 && Kept)
+            KeepLinesTheFileLacks(L, *L.GetPropListByType(Kind), *Kept);
+        return loaded;
+    }
     const auto file = TzxTranslationFile::ToRead(NameOf(FileName));
-    return TEngine::LoadKindFromFileIni(
-        *this, Kind, [&]() -> TMemIniFile& { return TextOf(file); }, ClearFirst);
+    return LoadKindFromFileIni(
+        L, Kind, [&]() -> TMemIniFile& { return TextOf(file); }, ClearFirst, Kept);
 }
 
 // The number of lines the file's entry gave, 0 without an entry for this
@@ -167,7 +179,9 @@ void TzxCustomLang::SaveExtendedToFile(const WideString& FileName, const WideStr
 bool TzxCustomLang::MergeFromFile(TStringsType Kind, const WideString& FileName) {
     if (!FileExists(NameOf(FileName)))
         return false;
-    return TEngine::MergeKind(*this, Kind, [&] { return LoadFromFile(Kind, FileName, true); });
+    return TEngine::MergeKind(*this, Kind, [&](const TEngine::TOldLines& Kept) {
+        return TEngine::LoadKindFromFile(*this, Kind, FileName, true, &Kept);
+    });
 }
 
 bool TzxCustomLang::MergeAllFromFileDNC(const WideString& FileName) {

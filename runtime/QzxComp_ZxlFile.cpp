@@ -658,7 +658,8 @@ TzxCustomLang::TEngine::LineOfEntry(const TzxCustomLang& L, TStringsType Kind,
 // values are the ones found; new lines are appended, a new owner's line
 // goes first.
 void TzxCustomLang::TEngine::LoadKindFromIni(TzxCustomLang& L, TStringsType Kind,
-                                                TMemIniFile& Ini, bool ClearFirst) {
+                                             TMemIniFile& Ini, bool ClearFirst,
+                                             const TOldLines* Kept) {
     TStrings& lines = *L.GetPropListByType(Kind);
     const AnsiString fileDelim = FileDelimiter(Ini);
     // Everything read from the engine first: the list then changes in place.
@@ -669,7 +670,7 @@ void TzxCustomLang::TEngine::LoadKindFromIni(TzxCustomLang& L, TStringsType Kind
         EntriesOf(Ini, IniName(Kind), L.Owner()->ClassName(), L.Owner()->Name());
     if (ClearFirst)
         lines.Clear();
-    std::unordered_map<AnsiString, Integer> lineOfKey;
+    TLineOfKey lineOfKey;
     for (Integer index = 0; index < lines.Count(); ++index)
         if (auto key = UpperKeyOfLine(L, lines[index]))
             lineOfKey.emplace(std::move(*key), index);
@@ -689,8 +690,13 @@ void TzxCustomLang::TEngine::LoadKindFromIni(TzxCustomLang& L, TStringsType Kind
         else
             lineOfKey.emplace(std::move(upperKey), lines.Add(*line));
     }
-    for (const AnsiString& line : ownersLines)
+    for (const AnsiString& line : ownersLines) {
         lines.Insert(0, line);
+        if (Kept)
+            lineOfKey.emplace(*UpperKeyOfLine(L, line), 0);
+    }
+    if (Kept)
+        KeepLinesTheFileLacks(L, lines, *Kept, lineOfKey);
     if (named) {
         L.FLangNames->Assign(&names);
         L.FNumOfLanguages = names.Count();
@@ -715,14 +721,14 @@ void TzxCustomLang::TEngine::FinishSingleLoad(TzxCustomLang& L, TStringsType Kin
 
 Integer TzxCustomLang::TEngine::LoadKindFromFileIni(TzxCustomLang& L, TStringsType Kind,
                                                     const std::function<TMemIniFile&()>& FileIni,
-                                                    bool ClearFirst) {
+                                                    bool ClearFirst, const TOldLines* Kept) {
     TStrings* list = L.GetPropListByType(Kind);
     if (!list || !L.Owner())
         return -1;
     Integer keyCount = -1;
     try {
         TMemIniFile& ini = FileIni();
-        LoadKindFromIni(L, Kind, ini, ClearFirst);
+        LoadKindFromIni(L, Kind, ini, ClearFirst, Kept);
         keyCount = ini.KeyCount(IniName(Kind));
     } catch (const std::exception&) {
         return -1;
@@ -732,14 +738,20 @@ Integer TzxCustomLang::TEngine::LoadKindFromFileIni(TzxCustomLang& L, TStringsTy
 }
 
 Integer TzxCustomLang::LoadFromStream(TStringsType Kind, TStream& Stream, bool ClearFirst) {
+    return TEngine::LoadKindFromStream(*this, Kind, Stream, ClearFirst, nullptr);
+}
+
+Integer TzxCustomLang::TEngine::LoadKindFromStream(TzxCustomLang& L, TStringsType Kind,
+                                                   TStream& Stream, bool ClearFirst,
+                                                   const TOldLines* Kept) {
     std::unique_ptr<TMemIniFile> ini;
-    return TEngine::LoadKindFromFileIni(
-        *this, Kind,
+    return LoadKindFromFileIni(
+        L, Kind,
         [&]() -> TMemIniFile& {
             ini = ReadTranslationFile(Stream);
             return *ini;
         },
-        ClearFirst);
+        ClearFirst, Kept);
 }
 
 // ---------------------------------------------------------------------------
@@ -825,33 +837,49 @@ void TzxCustomLang::LoadExtendedFromStream(TStream& Stream, bool ClearFirst) {
 // ---------------------------------------------------------------------------
 // Merging
 
-bool TzxCustomLang::MergeFromStream(TStringsType Kind, TStream& Stream) {
-    return TEngine::MergeKind(*this, Kind, [&] { return LoadFromStream(Kind, Stream, true); });
+TzxCustomLang::TEngine::TOldLines TzxCustomLang::TEngine::OldLinesOf(const TStrings& List) {
+    TOldLines old;
+    old.reserve(static_cast<std::size_t>(List.Count()));
+    for (Integer index = 0; index < List.Count(); ++index)
+        old.push_back({List.Get(index), List.GetObject(index)});
+    return old;
 }
 
-// LoadKind fills the list with the file's lines alone, the finishing steps
-// left out, and returns a negative number when it failed; the list then
-// keeps its lines and the merge reports false.
+void TzxCustomLang::TEngine::PutBack(TStrings& List, const TOldLines& Old) {
+    TUpdateScope update(List);
+    List.Clear();
+    for (const TOldLine& line : Old)
+        List.AddObject(line.Text, line.Object);
+}
+
+bool TzxCustomLang::MergeFromStream(TStringsType Kind, TStream& Stream) {
+    return TEngine::MergeKind(*this, Kind, [&](const TEngine::TOldLines& Kept) {
+        return TEngine::LoadKindFromStream(*this, Kind, Stream, true, &Kept);
+    });
+}
+
+// LoadKind fills the list with the file's lines followed by those of Kept
+// (the list's old lines) whose keys the file lacks, the finishing steps left
+// out, and returns a negative number when it failed; the list then keeps its
+// lines and the merge reports false.
 bool TzxCustomLang::TEngine::MergeKind(TzxCustomLang& L, TStringsType Kind,
-                                       const std::function<Integer()>& LoadKind) {
+                                       const std::function<Integer(const TOldLines& Kept)>& LoadKind) {
     TStrings* list = L.GetPropListByType(Kind);
     if (!list)
         return false;
-    TStringList backup;
-    backup.Assign(list);
+    const TOldLines old = OldLinesOf(*list);
     try {
         Integer loaded = -1;
         {
             TSavedValue loadAll(L.FLoadAll, true);
-            loaded = LoadKind();
+            loaded = LoadKind(old);
         }
         if (loaded < 0) {
-            list->Assign(&backup);
+            PutBack(*list, old);
             return false;
         }
-        KeepLinesTheFileLacks(L, *list, backup);
     } catch (const std::exception&) {
-        list->Assign(&backup);
+        PutBack(*list, old);
         return false;
     }
     FinishSingleLoad(L, Kind, *list);
@@ -859,17 +887,25 @@ bool TzxCustomLang::TEngine::MergeKind(TzxCustomLang& L, TStringsType Kind,
 }
 
 void TzxCustomLang::TEngine::KeepLinesTheFileLacks(const TzxCustomLang& L, TStrings& List,
-                                                   const TStrings& Backup) {
-    std::unordered_set<AnsiString> known;
-    known.reserve(static_cast<std::size_t>(List.Count() + Backup.Count()));
+                                                   const TOldLines& Kept, TLineOfKey& KnownKeys) {
+    KnownKeys.reserve(KnownKeys.size() + Kept.size());
+    for (const TOldLine& line : Kept) {
+        auto key = UpperKeyOfLine(L, line.Text);
+        if (!key)
+            List.Add(line.Text);
+        else if (!KnownKeys.contains(*key))
+            KnownKeys.emplace(std::move(*key), List.Add(line.Text));
+    }
+}
+
+void TzxCustomLang::TEngine::KeepLinesTheFileLacks(const TzxCustomLang& L, TStrings& List,
+                                                   const TOldLines& Kept) {
+    TLineOfKey knownKeys;
+    knownKeys.reserve(static_cast<std::size_t>(List.Count()));
     for (Integer index = 0; index < List.Count(); ++index)
         if (auto key = UpperKeyOfLine(L, List[index]))
-            known.insert(std::move(*key));
-    for (Integer index = 0; index < Backup.Count(); ++index) {
-        auto key = UpperKeyOfLine(L, Backup[index]);
-        if (!key || known.insert(std::move(*key)).second)
-            List.Add(Backup[index]);
-    }
+            knownKeys.emplace(std::move(*key), index);
+    KeepLinesTheFileLacks(L, List, Kept, knownKeys);
 }
 
 // Every kind the class keeps a list of; the first that fails stops the

@@ -141,10 +141,18 @@ void TMainForm::LanguageComboChange(TObject*) {
 
 // The list holds one row per order, the tree each customer with the
 // numbers of his orders.
+bool TMainForm::DeleteOrder(Integer Number) {
+    if (std::erase_if(FOrders, [Number](const TDemoOrder& Order) { return Order.Number == Number; }) == 0)
+        return false;
+    FillOrders();
+    UpdateProgramTexts();
+    return true;
+}
+
 void TMainForm::FillOrders() {
     OrdersList->Items()->Clear();
     CustomersTree->Items()->Clear();
-    for (const TDemoOrder& order : DemoOrders()) {
+    for (const TDemoOrder& order : FOrders) {
         TListItem* row = OrdersList->Items()->Add();
         row->SetCaption(IntToStr(order.Number));
         row->SubItems()->Add(order.Customer);
@@ -164,12 +172,12 @@ void TMainForm::FillOrders() {
 void TMainForm::UpdateProgramTexts() {
     FieldLabel->SetCaption(CustomersName->DisplayLabel() + ":");
     double total = 0;
-    for (const TDemoOrder& order : DemoOrders())
+    for (const TDemoOrder& order : FOrders)
         total += order.Amount;
     // Without a translation of the summary the first language's shows.
     AnsiString summary = UTF8Encode(Lang->GetTextOrDefault(u"SOrderSummary"));
     StatusBar->Panels()->Items(0)->SetText(
-        Format(summary, {Integer(DemoOrders().size()), total}));
+        Format(summary, {Integer(FOrders.size()), total}));
     AnsiString today = UTF8Encode(Lang->GetText(u"SToday"));
     StatusBar->Panels()->Items(1)->SetText(
         Format(today, {FormatDateTime(LongDateFormat, FShownDate)}));
@@ -220,9 +228,12 @@ void TOrdersForm::DeleteButtonClick(TObject*) {
     if (Lang->MessageDlg(UTF8Decode(Format(question, {OrderEdit->Text()})), mtConfirmation,
                          mbYesNo, 0, mbNo, nullptr) != mrYes)
         return;
+    RequiredComponent<TMainForm>(Application, "MainForm")->DeleteOrder(StrToIntDef(OrderEdit->Text(), 0));
     OrderEdit->SetText("");
     CustomerEdit->SetText("");
     LinesList->Items()->Clear();
+    // No order is shown any more.
+    RequiredComponent<TButton>(this, "DeleteButton")->SetEnabled(false);
 }
 
 void TOrdersForm::CloseButtonClick(TObject*) {

@@ -62,7 +62,8 @@ public:
 };
 
 // The main form: customer details, the order list, the status bar texts
-// fetched by identifier, the date in the language's format.
+// fetched by identifier, the date in the language's format. It keeps the
+// orders of the session, starting with the sample data.
 class TMainForm : public TForm {
     ZX_CLASS(TMainForm, TForm)
 public:
@@ -72,6 +73,10 @@ public:
     // The date the status bar shows (today when the form is made).
     TDateTime ShownDate() const { return FShownDate; }
     void SetShownDate(TDateTime Value);
+    const std::vector<TDemoOrder>& Orders() const { return FOrders; }
+    // Removes the order from the list, the tree and the status bar's count;
+    // false when there is no order of that number.
+    bool DeleteOrder(Integer Number);
 
     TzxLangRT* Lang = nullptr;
     TzxLangCombo* LanguageCombo = nullptr;
@@ -102,12 +107,14 @@ private:
     void UpdateProgramTexts();
 
     TDateTime FShownDate = 0;
+    std::vector<TDemoOrder> FOrders = DemoOrders();
     // Set once the fields above point at the form's controls.
     bool FControlsKnown = false;
 };
 
 // The order form: its translations come from the shipped translation file
 // through the dispatcher, its message texts from the main form's component.
+// Deleting its order removes it from the main form's orders.
 class TOrdersForm : public TForm {
     ZX_CLASS(TOrdersForm, TForm)
 public:

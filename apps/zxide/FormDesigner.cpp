@@ -96,7 +96,7 @@ bool IsTileComponent(TComponent* Component) {
 TFormDesigner::TFormDesigner(_di_TDesignModule Module, QWidget* Parent)
     : QWidget(Parent), FModule(std::move(Module)), FDesigner(FModule->GetFormDesigner()),
       FRoot(FModule->GetRoot()), FTree(new QTreeWidget), FCaption(new QLabel),
-      FHolder(new QWidget), FTiles(new QWidget) {
+      FHolder(new QWidget) {
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     auto* splitter = new QSplitter(this);
@@ -116,10 +116,6 @@ TFormDesigner::TFormDesigner(_di_TDesignModule Module, QWidget* Parent)
     column->addWidget(FHolder);
     FHolder->setAutoFillBackground(true);
     FHolder->setPalette(QPalette(Qt::white));
-    auto* tileRow = new QHBoxLayout(FTiles);
-    tileRow->setContentsMargins(0, 6, 0, 0);
-    tileRow->addStretch();
-    column->addWidget(FTiles);
     column->addStretch();
     auto* scroll = new QScrollArea;
     scroll->setWidget(canvas);
@@ -214,6 +210,7 @@ void TFormDesigner::FormModified() { ScheduleRefresh(); }
 void TFormDesigner::ComponentGoing(TComponent* Component) {
     // Nothing may point at it once it is gone.
     FTree->clear();
+    FTilePlaces.erase(Component);
     for (auto& entry : FTileList)
         if (entry.second == Component) {
             entry.first->deleteLater();
@@ -230,6 +227,7 @@ void TFormDesigner::FormDestroyed() {
     for (auto& entry : FTileList)
         entry.first->deleteLater();
     FTileList.clear();
+    FTilePlaces.clear();
     FSelection = nullptr;
     FRoot = nullptr;
     FFrame->hide();
@@ -299,6 +297,8 @@ void TFormDesigner::RebuildTree() {
     FTree->expandAll();
 }
 
+// The components that show no control lie on the form as tiles: where
+// they were dropped, the others in rows from the top left corner.
 void TFormDesigner::RebuildTiles() {
     // A tile may be the receiver of the click being handled.
     for (auto& entry : FTileList) {
@@ -306,23 +306,37 @@ void TFormDesigner::RebuildTiles() {
         entry.first->deleteLater();
     }
     FTileList.clear();
-    auto* row = static_cast<QHBoxLayout*>(FTiles->layout());
+    constexpr int Gap = 8;
+    QPoint next(Gap, Gap);
+    int rowHeight = 0;
     for (Integer index = 0; index < FRoot->ComponentCount(); ++index) {
         TComponent* component = FRoot->Components(index);
         if (!IsTileComponent(component))
             continue;
-        auto* tile = new QToolButton(FTiles);
+        auto* tile = new QToolButton(FHolder);
         tile->setText(QString::fromStdString(component->Name() + "\n" + component->ClassName()));
         tile->setToolButtonStyle(Qt::ToolButtonTextOnly);
         tile->setCheckable(true);
-        row->insertWidget(row->count() - 1, tile);
+        tile->adjustSize();
+        if (auto place = FTilePlaces.find(component); place != FTilePlaces.end()) {
+            tile->move(place->second);
+        } else {
+            if (next.x() > Gap && next.x() + tile->width() > FHolder->width()) {
+                next = QPoint(Gap, next.y() + rowHeight + Gap);
+                rowHeight = 0;
+            }
+            tile->move(next);
+            next.rx() += tile->width() + Gap;
+            rowHeight = std::max(rowHeight, tile->height());
+        }
+        tile->show();
+        tile->raise();
         FTileList.emplace_back(tile, component);
     }
 }
 
 bool TFormDesigner::InDesignSurface(QWidget* Widget) const {
-    return Widget == FHolder || FHolder->isAncestorOf(Widget) || Widget == FTiles ||
-           FTiles->isAncestorOf(Widget);
+    return Widget == FHolder || FHolder->isAncestorOf(Widget);
 }
 
 TComponent* TFormDesigner::ComponentAt(QWidget* Widget) const {
@@ -391,6 +405,8 @@ bool TFormDesigner::MouseEvent(QWidget* Widget, QMouseEvent* Event) {
 }
 
 void TFormDesigner::DropAt(TClass ComponentClass, TComponent* Under, const QPoint& Global) {
+    if (!dynamic_cast<TControl*>(Under))
+        Under = FRoot;
     TWinControl* parent = nullptr;
     for (auto* control = dynamic_cast<TControl*>(Under); control && !parent; control = control->Parent())
         if (auto* container = dynamic_cast<TWinControl*>(control);
@@ -404,7 +420,13 @@ void TFormDesigner::DropAt(TClass ComponentClass, TComponent* Under, const QPoin
         if (parent == FRoot)
             at.ry() -= widget->height() - parent->ClientHeight();
     }
-    Drop(ComponentClass, parent, at.x(), at.y());
+    TComponent* dropped = Drop(ComponentClass, parent, at.x(), at.y());
+    if (dropped && IsTileComponent(dropped)) {
+        // A component that shows no control lies where it was dropped.
+        FTilePlaces[dropped] = FHolder->mapFromGlobal(Global);
+        RebuildTiles();
+        Select(dropped);
+    }
 }
 
 TComponent* TFormDesigner::Drop(TClass ComponentClass, TWinControl* Parent, Integer Left, Integer Top) {

@@ -1,6 +1,6 @@
 // The designer of one form or data module: the live form in the
-// platform's own widgets, its component tree and a strip of the components
-// that show no control. Clicking selects a component (the form keeps every
+// platform's own widgets with tiles on it for the components that show no
+// control, and its component tree. Clicking selects a component (the form keeps every
 // click and key to itself: the controls do not act in design), a component
 // chosen on the palette is dropped where the form is clicked, the right
 // button opens the component menu with its editor's verbs, double-clicking
@@ -12,6 +12,8 @@
 #include <QtCore/QPointer>
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QWidget>
+
+#include <map>
 
 class QLabel;
 class QMenu;
@@ -82,10 +84,12 @@ private:
     QTreeWidget* FTree;
     QLabel* FCaption;
     QWidget* FHolder;
-    QWidget* FTiles;
     QPointer<QWidget> FFormWidget;
     TSelectionFrame* FFrame;
     std::vector<std::pair<QWidget*, TComponent*>> FTileList;
+    // Where the tiles of components dropped in this session lie, in the
+    // surface's coordinates.
+    std::map<TComponent*, QPoint> FTilePlaces;
     QPointer<QMenu> FMenu;
     bool FRefreshPending = false;
 };

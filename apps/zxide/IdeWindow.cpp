@@ -14,6 +14,7 @@
 #include <Qsci/qsciscintilla.h>
 #include <QtCore/QEvent>
 #include <QtCore/QTimer>
+#include <QtGui/QScreen>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QDialog>
 #include <QtWidgets/QDialogButtonBox>
@@ -72,6 +73,53 @@ bool EditStringList(const AnsiString& Title, TStrings& Lines) {
 constexpr int FileRole = Qt::UserRole;
 constexpr int FormRole = Qt::UserRole + 1;
 
+// Where the main window was left, in zxide.ini beside the program.
+AnsiString PlacementFile() { return ChangeFileExt(Application->ExeName(), ".ini"); }
+
+// Where the window manager's frame begins and how large the window is
+// inside it (menu bar included); Maximized keeps the bounds it goes back to.
+struct TPlacement {
+    QRect Bounds;
+    bool Maximized = false;
+};
+
+// The window manager's title bar and borders, which the bounds leave out.
+constexpr int FrameRoom = 40;
+
+// Pulled onto the available part of the screen and no larger than it.
+QRect FitOnScreen(QRect Bounds, const QRect& Available) {
+    const int roomWidth = Available.width();
+    const int roomHeight = std::max(Available.height() - FrameRoom, 1);
+    Bounds.setWidth(std::min(Bounds.width(), roomWidth));
+    Bounds.setHeight(std::min(Bounds.height(), roomHeight));
+    Bounds.moveLeft(std::clamp(Bounds.left(), Available.left(), Available.left() + roomWidth - Bounds.width()));
+    Bounds.moveTop(std::clamp(Bounds.top(), Available.top(), Available.top() + roomHeight - Bounds.height()));
+    return Bounds;
+}
+
+TPlacement ReadPlacement(const QRect& Available) {
+    constexpr int Margin = 40;
+    TPlacement placement;
+    placement.Bounds = QRect(Available.left() + Margin, Available.top() + Margin / 2,
+                             std::min(1280, Available.width() - 2 * Margin),
+                             std::min(860, Available.height() - FrameRoom - Margin));
+    TStringList values;
+    try {
+        if (FileExists(PlacementFile()))
+            values.LoadFromFile(PlacementFile());
+    } catch (const Exception&) {
+        values.Clear();
+    }
+    Integer left = 0, top = 0, width = 0, height = 0;
+    if (TryStrToInt(values.Values("Left"), left) && TryStrToInt(values.Values("Top"), top) &&
+        TryStrToInt(values.Values("Width"), width) && TryStrToInt(values.Values("Height"), height) &&
+        width >= 200 && height >= 150)
+        placement.Bounds = QRect(left, top, width, height);
+    placement.Maximized = values.Values("Maximized") == "1";
+    placement.Bounds = FitOnScreen(placement.Bounds, Available);
+    return placement;
+}
+
 } // namespace
 
 // Hears the host's file notifications: the pages follow once the host is
@@ -91,8 +139,8 @@ private:
 };
 
 TIdeWindow::TIdeWindow(TDesignHost& Host) : FHost(Host), FMainForm(Host.MainWindow()) {
-    FMainForm->SetBounds(40, 40, 1280, 860);
     BuildMenu();
+    PlaceWindow();
     auto* panel = NewComponent<TPanel>(FMainForm);
     panel->SetBevelOuter(bvNone);
     panel->SetParent(FMainForm);
@@ -103,12 +151,20 @@ TIdeWindow::TIdeWindow(TDesignHost& Host) : FHost(Host), FMainForm(Host.MainWind
     new TFillParent(area, FContent);
     FContent->show();
     FMainForm->OnCloseQuery = [this](TObject*, bool& CanClose) { CanClose = QueryClose(); };
-    FMainForm->OnClose = [](TObject*, TCloseAction& Action) {
+    FMainForm->OnClose = [this](TObject*, TCloseAction& Action) {
         Action = caHide;
+        SavePlacement();
         Application->Terminate();
     };
     FHost.OnMessage = [this](const AnsiString& Text) { Message(Text); };
     FHost.OnShowFile = [this](const AnsiString& FileName, Integer Line) { ShowFile(FileName, Line); };
+    // Asked from another window (the expert's lists): the keys go to the
+    // source from now on.
+    FHost.OnEditorShown = [this] {
+        FMainForm->Show();
+        if (TSourceEditor* editor = CurrentEditor())
+            editor->Edit()->setFocus();
+    };
     FNotifier = new TNotifier(this);
     ToolServices->AddNotifier(FNotifier);
     SetEditStringListProc(&EditStringList);
@@ -122,6 +178,7 @@ TIdeWindow::~TIdeWindow() {
     FNotifier->Release();
     FHost.OnMessage = nullptr;
     FHost.OnShowFile = nullptr;
+    FHost.OnEditorShown = nullptr;
     SetEditStringListProc(nullptr);
     FInspector->Inspect(nullptr, nullptr);
     while (FDocuments->count() > 0) {
@@ -135,6 +192,36 @@ TIdeWindow::~TIdeWindow() {
 }
 
 QWidget* TIdeWindow::Window() const { return FMainForm->Handle(); }
+
+void TIdeWindow::PlaceWindow() {
+    QWidget* window = FMainForm->Handle();
+    const TPlacement placement = ReadPlacement(window->screen()->availableGeometry());
+    // The form's height is its client area, below the menu bar.
+    const int menuBar = window->height() - FMainForm->Height();
+    FMainForm->SetBounds(placement.Bounds.left(), placement.Bounds.top(), placement.Bounds.width(),
+                         placement.Bounds.height() - menuBar);
+    FMainForm->SetWindowState(placement.Maximized ? wsMaximized : wsNormal);
+}
+
+void TIdeWindow::SavePlacement() {
+    QWidget* window = FMainForm->Handle();
+    const bool maximized = window->isMaximized();
+    // Moving a window places its frame; its geometry leaves the frame out.
+    const QPoint frame = window->geometry().topLeft() - window->pos();
+    QRect bounds = maximized ? window->normalGeometry() : window->geometry();
+    bounds.moveTopLeft(bounds.topLeft() - frame);
+    TStringList values;
+    values.Add("Left=" + IntToStr(bounds.left()));
+    values.Add("Top=" + IntToStr(bounds.top()));
+    values.Add("Width=" + IntToStr(bounds.width()));
+    values.Add("Height=" + IntToStr(bounds.height()));
+    values.Add(AnsiString("Maximized=") + (maximized ? "1" : "0"));
+    try {
+        values.SaveToFile(PlacementFile());
+    } catch (const Exception& error) {
+        Message("The window's place was not kept: " + error.Message());
+    }
+}
 
 void TIdeWindow::Show() { FMainForm->Show(); }
 
@@ -159,6 +246,8 @@ void TIdeWindow::BuildMenu() {
     add("FileMenu", "&Save", "Ctrl+S", [this] { Save(); });
     add("FileMenu", "Save A&ll", "Shift+Ctrl+S", [this] { SaveAll(); });
     add("FileMenu", "&Close", "", [this] { CloseCurrent(); });
+    // As the close button: asks to save first.
+    add("FileMenu", "E&xit", "", [this] { FMainForm->Close(); });
     FUndoItem = add("EditMenu", "&Undo", "Ctrl+Z", [this] { Undo(); });
     FRedoItem = add("EditMenu", "&Redo", "Shift+Ctrl+Z", [this] { Redo(); });
     add("SearchMenu", "&Go to Line Number...", "Alt+G", [this] { GoToLine(); });

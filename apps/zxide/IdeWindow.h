@@ -71,6 +71,9 @@ public:
 private:
     class TNotifier;
     void BuildMenu();
+    // Where and how large the window was left, fitted onto the screen.
+    void PlaceWindow();
+    void SavePlacement();
     QWidget* BuildContent();
     void RebuildProjectTree();
     void UpdateTitles();

@@ -6,6 +6,8 @@
 #include "clx/Menus.h"
 #include "clx/QtSupport_p.h"
 
+#include <QtGui/QFontMetrics>
+#include <QtGui/QGuiApplication>
 #include <QtGui/QIcon>
 #include <QtGui/QPixmap>
 #include <QtGui/QStandardItemModel>
@@ -385,6 +387,31 @@ void TStatusBar::PublishedProperties(TPropertyBuilder<TStatusBar>& P) {
     P.Property("Panels", &TStatusBar::Panels, &TStatusBar::SetPanels);
     P.Property("SimplePanel", &TStatusBar::SimplePanel, &TStatusBar::SetSimplePanel).Default(false);
     P.Property("SimpleText", &TStatusBar::SimpleText, &TStatusBar::SetSimpleText);
+}
+
+// Qt's status bar leaves 3 pixels above its items; as many below keep the
+// descenders off the bottom edge.
+Integer TStatusBar::TextHeight() const {
+    constexpr Integer ItemSpacing = 6;
+    if (!qGuiApp)
+        return 0;
+    return QFontMetrics(FontToQFont(*Font())).height() + ItemSpacing;
+}
+
+void TStatusBar::SetBounds(Integer ALeft, Integer ATop, Integer AWidth, Integer AHeight) {
+    if (!ComponentState().Contains(csLoading))
+        AHeight = std::max(AHeight, TextHeight());
+    TWinControl::SetBounds(ALeft, ATop, AWidth, AHeight);
+}
+
+void TStatusBar::FontChanged() {
+    TWinControl::FontChanged();
+    SetBounds(Left(), Top(), Width(), Height());
+}
+
+void TStatusBar::Loaded() {
+    TWinControl::Loaded();
+    SetBounds(Left(), Top(), Width(), Height());
 }
 
 void TStatusBar::SetSimplePanel(bool Value) {

@@ -284,10 +284,14 @@ public:
     void SetAutoHint(bool Value) { FAutoHint = Value; }
     // Where AutoHint puts the application's hint (see the class).
     void ShowApplicationHint(const AnsiString& Hint);
+    // The bar is never lower than its font's text needs.
+    void SetBounds(Integer ALeft, Integer ATop, Integer AWidth, Integer AHeight) override;
 
 protected:
     QWidget* CreateWidget(QWidget* ParentWidget) override;
     void UpdateWidget() override;
+    void FontChanged() override;
+    void Loaded() override;
 
 private:
     friend class TStatusPanels;
@@ -295,6 +299,7 @@ private:
     void PushPanel(Integer Index);
     void RebuildPanels();
     void PushSimple();
+    Integer TextHeight() const;
 
     std::unique_ptr<TStatusPanels> FPanels;
     bool FSimplePanel = false;

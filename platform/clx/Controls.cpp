@@ -485,9 +485,13 @@ void TControl::UpdateWidgetColors() {
     widget->setFont(FontToQFont(*FFont));
     QPalette palette = widget->palette();
     QColor text = ColorToQColor(FFont->Color());
-    palette.setColor(QPalette::WindowText, text);
-    palette.setColor(QPalette::Text, text);
-    palette.setColor(QPalette::ButtonText, text);
+    // The disabled group keeps the style's greyed text, so that a disabled
+    // control looks disabled.
+    for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
+        palette.setColor(group, QPalette::WindowText, text);
+        palette.setColor(group, QPalette::Text, text);
+        palette.setColor(group, QPalette::ButtonText, text);
+    }
     palette.setColor(widget->backgroundRole(), ColorToQColor(FColor));
     widget->setPalette(palette);
     widget->setAutoFillBackground(!widget->isWindow() && (!FParent || FParent->FColor != FColor));
@@ -1103,7 +1107,13 @@ void TWinControl::CreateHandle() {
     }
     for (TControl* control : FControls)
         control->HandleNeeded();
+    ControlWidgetsMade();
     ApplyTabOrder();
+}
+
+void TWinControl::ControlWidgetsMade() {
+    for (TControl* control : FControls)
+        control->ControlWidgetsMade();
 }
 
 QWidget* TWinControl::ClientWidget() {

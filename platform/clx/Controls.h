@@ -437,6 +437,11 @@ protected:
     template <typename W> W* WidgetAs() const { return static_cast<W*>(FWidget.data()); }
     // Makes the widget (the parent's first); TWinControl adds its children's.
     virtual void CreateHandle();
+    // Told, for every control inside a container (at any depth), once the
+    // container has made its controls' widgets: what a control points at
+    // on its form may have got its widget only after the control's own (a
+    // label's focus control after the label).
+    virtual void ControlWidgetsMade() {}
     // A window (forms) may have a widget without a parent control.
     virtual bool IsWindow() const { return false; }
 
@@ -554,6 +559,7 @@ public:
 
 protected:
     void CreateHandle() override;
+    void ControlWidgetsMade() override;
     // The widget the children's widgets are made in: the control's own,
     // unless it keeps an area of its own (a form's menu bar) out of it.
     virtual QWidget* ClientWidget();

@@ -9,6 +9,7 @@
 #include <QtGui/QPixmap>
 #include <QtCore/QMimeData>
 #include <QtGui/QClipboard>
+#include <QtGui/QFontMetrics>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QDialog>
@@ -102,20 +103,23 @@ public:
     TModalScope& operator=(const TModalScope&) = delete;
 };
 
-// Gives the keyboard back, when a modal window closes, to the window that
-// was active before it and to the control that had the focus there: without
-// a window manager nobody else does, and keys would reach no window.
+// Gives the keyboard back, when a window closes, to the window that was
+// active before it and to the control that had the focus there: without a
+// window manager nobody else does, and keys would reach no window.
+void GiveFocusBack(QWidget* Window, QWidget* Focused) {
+    if (!Window || !Window->isVisible())
+        return;
+    Window->activateWindow();
+    if (Focused && Focused->window() == Window && Focused->isVisible())
+        Focused->setFocus(Qt::ActiveWindowFocusReason);
+}
+
+// GiveFocusBack when a modal window's session ends.
 class TFocusReturn {
 public:
     TFocusReturn()
         : FWindow(QApplication::activeWindow()), FFocused(QApplication::focusWidget()) {}
-    ~TFocusReturn() {
-        if (!FWindow || !FWindow->isVisible())
-            return;
-        FWindow->activateWindow();
-        if (FFocused && FFocused->window() == FWindow && FFocused->isVisible())
-            FFocused->setFocus(Qt::ActiveWindowFocusReason);
-    }
+    ~TFocusReturn() { GiveFocusBack(FWindow, FFocused); }
     TFocusReturn(const TFocusReturn&) = delete;
     TFocusReturn& operator=(const TFocusReturn&) = delete;
 
@@ -126,6 +130,25 @@ private:
 
 AnsiString ApplicationCaption() {
     return Application->Title();
+}
+
+// A box as wide as its title needs beside the window manager's icon and
+// buttons: Qt sizes message and input boxes by their text alone, and the
+// title bar elides what does not fit.
+int TitleWidth(const QString& Title) {
+    constexpr int TitleBarRoom = 150;
+    QFont font = QApplication::font();
+    font.setBold(true);
+    return QFontMetrics(font).horizontalAdvance(Title) + TitleBarRoom;
+}
+
+void WidenForTitle(QMessageBox& Box) {
+    auto* grid = qobject_cast<QGridLayout*>(Box.layout());
+    if (!grid)
+        return;
+    grid->addItem(new QSpacerItem(TitleWidth(Box.windowTitle()), 0, QSizePolicy::Minimum,
+                                  QSizePolicy::Minimum),
+                  grid->rowCount(), 0, 1, grid->columnCount());
 }
 
 } // namespace
@@ -212,6 +235,7 @@ TModalResult TQtDialogService::MessageBox(const TMessageBoxRequest& Request) {
     }
     if (Request.Icon && !Request.Icon->Empty())
         box.setIconPixmap(PictureOf(*Request.Icon));
+    WidenForTitle(box);
     if (Request.X >= 0 && Request.Y >= 0)
         box.move(Request.X, Request.Y);
     TFocusReturn focusReturn;
@@ -228,6 +252,9 @@ bool TQtDialogService::InputQuery(const AnsiString& Caption, const AnsiString& P
     dialog.setWindowTitle(ToQString(Caption));
     dialog.setLabelText(ToQString(Prompt));
     dialog.setTextValue(ToQString(Value));
+    // Its layout keeps the minimum width at what the text needs.
+    dialog.resize(std::max(TitleWidth(dialog.windowTitle()), dialog.sizeHint().width()),
+                  dialog.sizeHint().height());
     TFocusReturn focusReturn;
     TModalScope modal;
     if (dialog.exec() != QDialog::Accepted)
@@ -349,6 +376,12 @@ QDialog* MakeFindWindow(TFindDialog& Dialog) {
         FindWindows().erase(component);
         EventBoundary(component, [component] { component->UserClose(); });
     });
+    // The window stays open beside its owner; when it goes, the keys return.
+    QObject::connect(window, &QObject::destroyed,
+                     [owner = QPointer<QWidget>(QApplication::activeWindow()),
+                      focused = QPointer<QWidget>(QApplication::focusWidget())] {
+                         GiveFocusBack(owner, focused);
+                     });
     return window;
 }
 

@@ -4,21 +4,24 @@
 #include "clx/Clipbrd.h"
 #include "rtl/Filer.h"
 
-#include <QtCore/QAbstractTableModel>
+#include <QtGui/QKeyEvent>
 #include <QtGui/QMouseEvent>
 #include <QtGui/QPainter>
-#include <QtWidgets/QHeaderView>
+#include <QtWidgets/QAbstractScrollArea>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QScrollBar>
+#include <QtWidgets/QStyle>
 #include <QtWidgets/QStyleOption>
-#include <QtWidgets/QStyledItemDelegate>
-#include <QtWidgets/QTableView>
 
 #include <algorithm>
+#include <cstdlib>
 
 namespace {
 
 constexpr const char* GridIndexError = "Grid index out of range";
+
+// How near a line in the fixed cells the mouse sizes the column (row).
+constexpr Integer SizingMargin = 2;
 
 [[noreturn]] void IndexError(Integer Index) {
     throw EListError(Format("List index out of bounds (%d)", {Index}));
@@ -40,311 +43,159 @@ template <typename T> void MoveItem(std::vector<T>& Items, Integer From, Integer
 } // namespace
 
 // ---------------------------------------------------------------------------
-// The adapter model: reads the grid's texts, tells the view of each change.
+// The geometry
 
-class TGridModel : public QAbstractTableModel {
-public:
-    TGridModel(QObject* Parent, TCustomGrid& Grid) : QAbstractTableModel(Parent), FGrid(&Grid) {}
+// The columns across the grid, or its rows down: the fixed ones first, then
+// the scrollable ones from First on, each cell followed by its line, as far
+// as Extent pixels reach.
+struct TGridAxis {
+    const std::vector<Integer>& Sizes;
+    Integer DefaultSize;
+    Integer Line;
+    Integer Count;
+    Integer Fixed;
+    Integer First;
+    Integer Extent;
 
-    void Detach() {
-        Resetting();
-        FGrid = nullptr;
-        Reset();
+    Integer Size(Integer Index) const {
+        return Index < static_cast<Integer>(Sizes.size()) && Sizes[Index] > 0 ? Sizes[Index]
+                                                                              : DefaultSize;
     }
+    // From where one starts to where the next does.
+    Integer Step(Integer Index) const { return Size(Index) + Line; }
 
-    int rowCount(const QModelIndex& Parent) const override {
-        return FGrid && !Parent.isValid() ? FGrid->RowCount() : 0;
+    // Visit(Index, Start) for each one in sight, in the order shown, until
+    // Visit returns false.
+    template <typename TVisit> void Walk(TVisit Visit) const {
+        Integer start = 0;
+        for (Integer index = Fixed > 0 ? 0 : First; index < Count && start < Extent;
+             index = index + 1 == Fixed ? First : index + 1) {
+            if (!Visit(index, start))
+                return;
+            start += Step(index);
+        }
     }
-    int columnCount(const QModelIndex& Parent) const override {
-        return FGrid && !Parent.isValid() ? FGrid->ColCount() : 0;
+    // Where Index starts; -1 when it is not in sight.
+    Integer Start(Integer Index) const {
+        Integer found = -1;
+        Walk([&](Integer Each, Integer At) {
+            if (Each == Index)
+                found = At;
+            return found < 0;
+        });
+        return found;
     }
-    QVariant data(const QModelIndex& Index, int Role) const override {
-        if (!FGrid || Role != Qt::DisplayRole)
-            return {};
-        return ToQString(FGrid->CellText(Index.column(), Index.row()));
+    // The one whose cell or line holds Position; -1 beyond them all.
+    Integer At(Integer Position) const {
+        Integer found = -1;
+        Walk([&](Integer Each, Integer At) {
+            if (Position < At)
+                return false;
+            if (Position < At + Step(Each))
+                found = Each;
+            return found < 0;
+        });
+        return found;
     }
-    Qt::ItemFlags flags(const QModelIndex&) const override {
-        return Qt::ItemIsEnabled | Qt::ItemIsEditable;
+    // The one whose line lies within SizingMargin of Position; -1 when none.
+    Integer LineNear(Integer Position) const {
+        Integer found = -1;
+        Walk([&](Integer Each, Integer At) {
+            if (std::abs(Position - (At + Size(Each))) <= SizingMargin)
+                found = Each;
+            return found < 0 && At <= Position + SizingMargin;
+        });
+        return found;
     }
-
-    // While a reset is pending the view reads nothing: the changes in
-    // between reach it with the reset.
-    bool ResetPending() const { return FResetPending; }
-
-    void CellChanged(Integer ACol, Integer ARow) {
-        if (FResetPending)
-            return;
-        QModelIndex cell = index(ARow, ACol);
-        emit dataChanged(cell, cell, {Qt::DisplayRole});
+    Integer FixedExtent() const {
+        Integer extent = 0;
+        for (Integer index = 0; index < Fixed && index < Count; ++index)
+            extent += Step(index);
+        return extent;
     }
-    // Each row removed costs the view a walk over all its rows. Past a few
-    // removals between two turns of the event loop, the rest of them reach
-    // the view as one reset, when the turn ends or the view is next used.
-    void RowRemoving(Integer ARow) {
-        if (FResetPending)
-            return;
-        if (FRemovedThisTurn++ == 0)
-            QMetaObject::invokeMethod(this, [this] { TurnEnded(); }, Qt::QueuedConnection);
-        if (FRemovedThisTurn <= RowsRemovedOneByOne)
-            beginRemoveRows({}, ARow, ARow);
-        else
-            Resetting();
+    // The scrollable ones from First on that fit whole.
+    Integer FullyShown() const {
+        Integer room = Extent - FixedExtent();
+        Integer count = 0;
+        for (Integer index = First; index < Count; ++index) {
+            room -= Step(index);
+            if (room < 0)
+                break;
+            ++count;
+        }
+        return count;
     }
-    void RowRemoved() {
-        if (!FResetPending)
-            endRemoveRows();
+    // The last First that still fills the extent: from it on, every one is
+    // in sight beside the fixed ones.
+    Integer LastFirst() const {
+        Integer room = Extent - FixedExtent();
+        Integer last = Count - 1;
+        room -= Step(last);
+        while (last > Fixed && room - Step(last - 1) >= 0) {
+            --last;
+            room -= Step(last);
+        }
+        return std::max(last, Fixed);
     }
-    void RowInserting(Integer ARow) {
-        if (!FResetPending)
-            beginInsertRows({}, ARow, ARow);
-    }
-    void RowInserted() {
-        if (!FResetPending)
-            endInsertRows();
-    }
-    void RowMoving(Integer From, Integer To) {
-        if (!FResetPending)
-            beginMoveRows({}, From, From, {}, To > From ? To + 1 : To);
-    }
-    void RowMoved() {
-        if (!FResetPending)
-            endMoveRows();
-    }
-    void Resetting() {
-        if (!FResetPending)
-            beginResetModel();
-        FResetPending = true;
-    }
-    void Reset() {
-        FResetPending = false;
-        endResetModel();
-    }
-
-private:
-    static constexpr int RowsRemovedOneByOne = 16;
-
-    void TurnEnded();
-
-    TCustomGrid* FGrid;
-    int FRemovedThisTurn = 0;
-    bool FResetPending = false;
 };
 
-void TGridModel::TurnEnded() {
-    FRemovedThisTurn = 0;
-    if (FGrid)
-        FGrid->CatchUpView();
-}
-
-// Sets Header's offset to where Bar's value puts it: the last section at
-// the far edge at the end of the range, else the section of the value
-// first. True when the offset moved.
-bool FollowScrollBar(QHeaderView& Header, const QScrollBar& Bar) {
-    const int before = Header.offset();
-    if (Bar.maximum() > 0 && Bar.value() == Bar.maximum())
-        Header.setOffsetToLastSection();
-    else
-        Header.setOffsetToSectionPosition(Bar.value());
-    return Header.offset() != before;
-}
-
-// The view: mouse input goes to the grid, which keeps the current cell and
-// the selection itself; the view only scrolls and paints.
-class TGridView : public QTableView {
-public:
-    TGridView(QWidget* Parent, TCustomGrid& Grid) : QTableView(Parent), FGrid(&Grid) {}
-    void Detach() { FGrid = nullptr; }
-    // The header's height follows the fixed rows.
-    void FixedRowsChanged() { updateGeometries(); }
-
-protected:
-    // Whatever the view does next, it reads the rows as they are. The
-    // control repaints its widget, the view; the cells lie in the viewport
-    // and the header, which repaint only when told so.
-    bool event(QEvent* Event) override {
-        if (FGrid)
-            FGrid->CatchUpView();
-        if (Event->type() == QEvent::Paint) {
-            viewport()->update();
-            horizontalHeader()->viewport()->update();
-        }
-        return QTableView::event(Event);
-    }
-    bool viewportEvent(QEvent* Event) override {
-        if (FGrid)
-            FGrid->CatchUpView();
-        return QTableView::viewportEvent(Event);
-    }
-    // Columns scroll as the grid scrolls them: the fixed ones stay where
-    // they are and the ones between them and LeftCol are hidden, so the
-    // header never moves sideways and the horizontal scroll bar counts the
-    // columns that may come first (the grid sets its range).
-    //
-    // Qt moves a header's offset only when its scroll bar's value changes:
-    // rows that narrow while the view stays at the end of its range would be
-    // drawn from the old offset, above the view. After each layout the
-    // offset follows the scroll bar again, by Qt's own rule for scrolling by
-    // whole cells.
-    void updateGeometries() override {
-        {
-            QSignalBlocker blocker(horizontalScrollBar());
-            QTableView::updateGeometries();
-        }
-        horizontalHeader()->setOffset(0);
-        if (FGrid)
-            FGrid->PushColumnScrollRange();
-        if (FollowScrollBar(*verticalHeader(), *verticalScrollBar()))
-            viewport()->update();
-    }
-    void scrollContentsBy(int, int Dy) override { QTableView::scrollContentsBy(0, Dy); }
-    void mousePressEvent(QMouseEvent* Event) override {
-        setFocus(Qt::MouseFocusReason);
-        if (!FGrid || Event->button() != Qt::LeftButton)
-            return;
-        QPoint at = Event->position().toPoint();
-        QModelIndex cell = indexAt(at);
-        if (!cell.isValid())
-            return;
-        bool extend = (Event->modifiers() & Qt::ShiftModifier) != 0;
-        TCustomGrid* grid = FGrid;
-        EventBoundary(grid, [&] { grid->UserFocusCell(cell.column(), cell.row(), extend); });
-    }
-    void mouseMoveEvent(QMouseEvent* Event) override {
-        if (!FGrid || !(Event->buttons() & Qt::LeftButton) ||
-            !FGrid->Options().Contains(goRangeSelect))
-            return;
-        QModelIndex cell = indexAt(Event->position().toPoint());
-        if (!cell.isValid())
-            return;
-        TCustomGrid* grid = FGrid;
-        EventBoundary(grid, [&] { grid->UserFocusCell(cell.column(), cell.row(), true); });
-    }
-    void mouseDoubleClickEvent(QMouseEvent*) override {
-        if (FGrid && FGrid->Options().Contains(goEditing)) {
-            TCustomGrid* grid = FGrid;
-            EventBoundary(grid, [grid] { grid->SetEditorMode(true); });
-        }
-    }
-    void mouseReleaseEvent(QMouseEvent*) override {}
-
-private:
-    TCustomGrid* FGrid;
+struct TGridGeometry {
+    TGridAxis Horz;
+    TGridAxis Vert;
 };
 
-// The fixed rows, stacked in each column's section: they stay where they
-// are while the rows below scroll. The mouse on them is the mouse on the
-// grid; a drag of a section's right line sizes the column.
-class TGridHeader : public QHeaderView {
+// ---------------------------------------------------------------------------
+// The widget: a scroll area whose viewport the grid paints. Mouse and keys
+// reach the grid through its control's event filter; the scroll bars show
+// TopRow and LeftCol, which the grid sets.
+
+class TGridWidget : public QAbstractScrollArea {
 public:
-    TGridHeader(QWidget* Parent, TCustomGrid& Grid)
-        : QHeaderView(Qt::Horizontal, Parent), FGrid(&Grid) {
-        setSectionsClickable(false);
-        setHighlightSections(false);
-        setMinimumSectionSize(1);
+    TGridWidget(QWidget* Parent, TCustomGrid& Grid) : QAbstractScrollArea(Parent), FGrid(&Grid) {
+        setFrameShape(QFrame::NoFrame);
+        setFocusPolicy(Qt::StrongFocus);
+        // The cursor shows a line that sizes before a button is down.
+        viewport()->setMouseTracking(true);
     }
     void Detach() { FGrid = nullptr; }
-
-    QSize sizeHint() const override {
-        QSize size = QHeaderView::sizeHint();
-        if (FGrid)
-            size.setHeight(FGrid->FixedRowsHeight());
-        return size;
-    }
-
-protected:
-    void paintSection(QPainter* Painter, const QRect& Rect, int Logical) const override {
+    // A widget cut off from its grid may still receive what the grid posted.
+    void PushPending() {
         if (!FGrid)
             return;
         TCustomGrid* grid = FGrid;
-        QStyleOption option;
-        option.initFrom(this);
-        const QColor lines = QColor::fromRgba(
-            static_cast<QRgb>(style()->styleHint(QStyle::SH_Table_GridLineColor, &option, this)));
-        int top = Rect.top();
-        for (Integer row = 0; row < grid->FixedRows() && row < grid->RowCount(); ++row) {
-            const int height = grid->RowHeights(row);
-            EventBoundary(grid, [&] {
-                grid->PaintCell(Painter, Bounds(Rect.left(), top, Rect.width() - 1, height),
-                                Logical, row, false);
-            });
-            Painter->save();
-            Painter->setPen(lines);
-            Painter->drawLine(Rect.right(), top, Rect.right(), top + height);
-            Painter->drawLine(Rect.left(), top + height, Rect.right(), top + height);
-            Painter->restore();
-            top += height + grid->GridLineWidth();
-        }
+        grid->FPushPending = false;
+        EventBoundary(grid, [grid] {
+            grid->PushScrollBars();
+            grid->PlaceEditor();
+        });
     }
-    void mousePressEvent(QMouseEvent* Event) override {
-        Forward(Event);
-        QHeaderView::mousePressEvent(Event);
+
+protected:
+    void paintEvent(QPaintEvent* Event) override {
+        if (!FGrid)
+            return;
+        QPainter painter(viewport());
+        const QRect& dirty = Event->rect();
+        TCustomGrid* grid = FGrid;
+        EventBoundary(grid, [&] {
+            grid->PaintCells(&painter, Bounds(dirty.x(), dirty.y(), dirty.width(), dirty.height()));
+        });
     }
-    void mouseMoveEvent(QMouseEvent* Event) override {
-        Forward(Event);
-        QHeaderView::mouseMoveEvent(Event);
-    }
-    void mouseReleaseEvent(QMouseEvent* Event) override {
-        Forward(Event);
-        QHeaderView::mouseReleaseEvent(Event);
-    }
-    void mouseDoubleClickEvent(QMouseEvent* Event) override {
-        Forward(Event);
-        QHeaderView::mouseDoubleClickEvent(Event);
-    }
+    // The grid scrolls by whole cells and repaints when TopRow or LeftCol
+    // change; keys are the grid's, never the scroll bars'; the mouse was
+    // the grid's already and goes no further.
+    void scrollContentsBy(int, int) override {}
+    void keyPressEvent(QKeyEvent* Event) override { Event->ignore(); }
+    void mousePressEvent(QMouseEvent*) override {}
+    void mouseMoveEvent(QMouseEvent*) override {}
+    void mouseReleaseEvent(QMouseEvent*) override {}
+    void mouseDoubleClickEvent(QMouseEvent*) override {}
 
 private:
-    // To the grid in its client coordinates.
-    void Forward(QMouseEvent* Event) {
-        if (!FGrid || !parentWidget())
-            return;
-        QPointF at = viewport()->mapTo(parentWidget(), Event->position().toPoint());
-        QMouseEvent mapped(Event->type(), at, Event->globalPosition(), Event->button(),
-                           Event->buttons(), Event->modifiers());
-        TCustomGrid* grid = FGrid;
-        EventBoundary(grid, [&] { grid->WidgetEvent(&mapped); });
-    }
-
     TCustomGrid* FGrid;
 };
 
 namespace {
-
-// Paints every cell through the grid and makes the in-place editor's line
-// edit; the grid, not the model, takes the edited text.
-class TGridDelegate : public QStyledItemDelegate {
-public:
-    TGridDelegate(QObject* Parent, TCustomGrid& Grid, std::function<QWidget*(QWidget*)> MakeEditor)
-        : QStyledItemDelegate(Parent), FGrid(&Grid), FMakeEditor(std::move(MakeEditor)) {}
-    void Detach() {
-        FGrid = nullptr;
-        FMakeEditor = nullptr;
-    }
-
-    void paint(QPainter* Painter, const QStyleOptionViewItem& Option,
-               const QModelIndex& Index) const override {
-        if (!FGrid)
-            return;
-        const QRect& r = Option.rect;
-        TCustomGrid* grid = FGrid;
-        EventBoundary(grid, [&] {
-            grid->PaintCell(Painter, Bounds(r.x(), r.y(), r.width(), r.height()), Index.column(),
-                            Index.row(), (Option.state & QStyle::State_HasFocus) != 0);
-        });
-    }
-    QWidget* createEditor(QWidget* Parent, const QStyleOptionViewItem&,
-                          const QModelIndex&) const override {
-        return FMakeEditor ? FMakeEditor(Parent) : nullptr;
-    }
-    void setEditorData(QWidget*, const QModelIndex&) const override {}
-    // Return, Escape and the focus leaving end editing through the grid,
-    // not the view.
-    bool eventFilter(QObject*, QEvent*) override { return false; }
-    void setModelData(QWidget*, QAbstractItemModel*, const QModelIndex&) const override {}
-
-private:
-    TCustomGrid* FGrid;
-    std::function<QWidget*(QWidget*)> FMakeEditor;
-};
 
 // Keys typed in the in-place editor reach the grid first.
 class TEditorKeyFilter : public QObject {
@@ -478,15 +329,11 @@ TCustomGrid::TCustomGrid(TComponent* AOwner)
 TCustomGrid::~TCustomGrid() = default;
 
 void TCustomGrid::DestroyHandle() {
-    if (FModel)
-        FModel->Detach();
-    if (auto* view = WidgetAs<TGridView>()) {
-        view->Detach();
-        static_cast<TGridHeader*>(view->horizontalHeader())->Detach();
-        if (auto* delegate = static_cast<TGridDelegate*>(view->itemDelegate()))
-            delegate->Detach();
-    }
+    if (auto* widget = WidgetAs<TGridWidget>())
+        widget->Detach();
     FEditorWidget = nullptr;
+    FScrollBarSize = 0;
+    FPushPending = false;
     TWinControl::DestroyHandle();
 }
 
@@ -528,12 +375,155 @@ void TCustomGrid::CheckCol(Integer Index) const {
         IndexError(Index);
 }
 
+// --- The geometry
+
+TGridAxis TCustomGrid::AxisAcross(Integer Extent) const {
+    return {FColWidths, FDefaultColWidth, GridLineWidth(), FColCount, FFixedCols, FLeftCol, Extent};
+}
+
+TGridAxis TCustomGrid::AxisDown(Integer Extent) const {
+    return {FRowHeights, FDefaultRowHeight, GridLineWidth(), FRowCount,
+            FFixedRows,  FTopRow,           Extent};
+}
+
+// A bar shows while not every scrollable column (row) fits beside the
+// fixed ones, or the grid is scrolled; each bar shown narrows the other
+// direction, which may then need its bar too.
+void TCustomGrid::ScrollBarsShown(bool& Across, bool& Down) const {
+    Across = false;
+    Down = false;
+    if (FScrollBarSize == 0)
+        return;
+    auto needed = [](const TGridAxis& Axis) {
+        return Axis.LastFirst() > Axis.Fixed || Axis.First > Axis.Fixed;
+    };
+    for (int pass = 0; pass < 2; ++pass) {
+        Down = needed(AxisDown(Height() - (Across ? FScrollBarSize : 0)));
+        Across = needed(AxisAcross(Width() - (Down ? FScrollBarSize : 0)));
+    }
+}
+
+TGridGeometry TCustomGrid::Geometry() const {
+    bool across = false;
+    bool down = false;
+    ScrollBarsShown(across, down);
+    return {AxisAcross(std::max<Integer>(Width() - (down ? FScrollBarSize : 0), 0)),
+            AxisDown(std::max<Integer>(Height() - (across ? FScrollBarSize : 0), 0))};
+}
+
+Integer TCustomGrid::ClientWidth() const {
+    return Geometry().Horz.Extent;
+}
+
+Integer TCustomGrid::ClientHeight() const {
+    return Geometry().Vert.Extent;
+}
+
+Integer TCustomGrid::VisibleRowCount() const {
+    return Geometry().Vert.FullyShown();
+}
+
+Integer TCustomGrid::VisibleColCount() const {
+    return Geometry().Horz.FullyShown();
+}
+
+TRect TCustomGrid::CellRect(Integer ACol, Integer ARow) const {
+    if (ACol < 0 || ACol >= FColCount || ARow < 0 || ARow >= FRowCount)
+        return {};
+    const TGridGeometry geometry = Geometry();
+    const Integer x = geometry.Horz.Start(ACol);
+    const Integer y = x < 0 ? -1 : geometry.Vert.Start(ARow);
+    if (x < 0 || y < 0)
+        return {};
+    return Bounds(x, y, geometry.Horz.Size(ACol), geometry.Vert.Size(ARow));
+}
+
+TGridCoord TCustomGrid::MouseCoord(Integer X, Integer Y) const {
+    const TGridGeometry geometry = Geometry();
+    const Integer col = geometry.Horz.At(X);
+    const Integer row = col < 0 ? -1 : geometry.Vert.At(Y);
+    if (col < 0 || row < 0)
+        return {-1, -1};
+    return {col, row};
+}
+
+void TCustomGrid::MouseToCell(Integer X, Integer Y, Integer& ACol, Integer& ARow) const {
+    TGridCoord coord = MouseCoord(X, Y);
+    ACol = coord.X;
+    ARow = coord.Y;
+}
+
+void TCustomGrid::GeometryChanged() {
+    if (ComponentState().Contains(csLoading))
+        return;
+    const TGridGeometry geometry = Geometry();
+    if (FTopRow > geometry.Vert.LastFirst())
+        SetTopRow(geometry.Vert.LastFirst());
+    if (FLeftCol > geometry.Horz.LastFirst())
+        SetLeftCol(geometry.Horz.LastFirst());
+    Invalidate();
+    PushLater();
+}
+
+// The scroll bars and the editor's place catch up when the event loop
+// turns: a burst of changes (rows deleted one by one) costs one push.
+void TCustomGrid::PushLater() {
+    auto* widget = WidgetAs<TGridWidget>();
+    if (!widget || FPushPending)
+        return;
+    FPushPending = true;
+    QMetaObject::invokeMethod(
+        widget, [widget] { widget->PushPending(); }, Qt::QueuedConnection);
+}
+
+// Each bar runs from the first scrollable column (row) to the last that
+// still fills the client area, or LeftCol (TopRow) set beyond it, a page
+// being what fits whole.
+void TCustomGrid::PushScrollBars() {
+    auto* widget = WidgetAs<TGridWidget>();
+    if (!widget)
+        return;
+    bool across = false;
+    bool down = false;
+    ScrollBarsShown(across, down);
+    const TGridGeometry geometry = Geometry();
+    auto push = [this](QScrollBar* Bar, const TGridAxis& Axis) {
+        Bar->setRange(0, std::max(Axis.LastFirst(), Axis.First) - Axis.Fixed);
+        Bar->setPageStep(std::max<Integer>(Axis.FullyShown(), 1));
+        Bar->setValue(Axis.First - Axis.Fixed);
+    };
+    auto policy = [](bool Shown) { return Shown ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff; };
+    FPushingTopLeft = true;
+    if (widget->horizontalScrollBarPolicy() != policy(across))
+        widget->setHorizontalScrollBarPolicy(policy(across));
+    if (widget->verticalScrollBarPolicy() != policy(down))
+        widget->setVerticalScrollBarPolicy(policy(down));
+    push(widget->horizontalScrollBar(), geometry.Horz);
+    push(widget->verticalScrollBar(), geometry.Vert);
+    FPushingTopLeft = false;
+}
+
+void TCustomGrid::ScrolledByUser() {
+    auto* widget = WidgetAs<TGridWidget>();
+    if (FPushingTopLeft || !widget)
+        return;
+    const Integer top = widget->verticalScrollBar()->value() + FFixedRows;
+    const Integer left = widget->horizontalScrollBar()->value() + FFixedCols;
+    SetTopRow(top);
+    SetLeftCol(left);
+}
+
+void TCustomGrid::Resize() {
+    TWinControl::Resize();
+    GeometryChanged();
+}
+
+// --- Counts and fixed parts
+
 void TCustomGrid::SetColCount(Integer Value) {
     Value = std::max<Integer>(Value, 1);
     if (FColCount == Value)
         return;
-    if (FModel)
-        FModel->Resetting();
     FColCount = Value;
     if (FFixedCols >= Value)
         FFixedCols = Value - 1;
@@ -546,8 +536,6 @@ void TCustomGrid::SetRowCount(Integer Value) {
     Value = std::max<Integer>(Value, 1);
     if (FRowCount == Value)
         return;
-    if (FModel)
-        FModel->Resetting();
     FRowCount = Value;
     if (FFixedRows >= Value)
         FFixedRows = Value - 1;
@@ -556,27 +544,10 @@ void TCustomGrid::SetRowCount(Integer Value) {
     CountsChanged();
 }
 
-// After the counts changed (the model, when there is one, is resetting).
 void TCustomGrid::CountsChanged() {
     SizeChanged();
     ClampCurrent();
-    CatchUpView();
-}
-
-// The view reads the grid again after the model's reset: sizes, hidden
-// fixed rows and the current cell are pushed anew.
-void TCustomGrid::CatchUpView() {
-    if (!FModel || !FModel->ResetPending())
-        return;
-    FModel->Reset();
-    PushSizes();
-    PushHiddenColumns();
-    PushCurrent();
-}
-
-TGridView* TCustomGrid::View() {
-    CatchUpView();
-    return WidgetAs<TGridView>();
+    GeometryChanged();
 }
 
 void TCustomGrid::SetFixedCols(Integer Value) {
@@ -584,7 +555,7 @@ void TCustomGrid::SetFixedCols(Integer Value) {
         throw EInvalidGridOperation("Fixed column count must be less than column count");
     FFixedCols = Value;
     ClampCurrent();
-    Invalidate();
+    GeometryChanged();
 }
 
 void TCustomGrid::SetFixedRows(Integer Value) {
@@ -592,8 +563,7 @@ void TCustomGrid::SetFixedRows(Integer Value) {
         throw EInvalidGridOperation("Fixed row count must be less than row count");
     FFixedRows = Value;
     ClampCurrent();
-    PushFixedRows();
-    Invalidate();
+    GeometryChanged();
 }
 
 void TCustomGrid::SetFixedColor(TColor Value) {
@@ -613,25 +583,25 @@ void TCustomGrid::ClampCurrent() {
     FTopRow = clampRow(FTopRow);
 }
 
+// --- Sizes
+
 void TCustomGrid::SetDefaultColWidth(Integer Value) {
     if (Value <= 0 || FDefaultColWidth == Value)
         return;
     FDefaultColWidth = Value;
-    PushSizes();
+    GeometryChanged();
 }
 
 void TCustomGrid::SetDefaultRowHeight(Integer Value) {
     if (Value <= 0 || FDefaultRowHeight == Value)
         return;
     FDefaultRowHeight = Value;
-    PushSizes();
+    GeometryChanged();
 }
 
 Integer TCustomGrid::ColWidths(Integer Index) const {
     CheckCol(Index);
-    return Index < static_cast<Integer>(FColWidths.size()) && FColWidths[Index] > 0
-               ? FColWidths[Index]
-               : FDefaultColWidth;
+    return AxisAcross(0).Size(Index);
 }
 
 void TCustomGrid::SetColWidths(Integer Index, Integer Value) {
@@ -639,26 +609,12 @@ void TCustomGrid::SetColWidths(Integer Index, Integer Value) {
     if (static_cast<Integer>(FColWidths.size()) <= Index)
         FColWidths.resize(Index + 1);
     FColWidths[Index] = std::max<Integer>(Value, 0);
-    if (auto* view = View()) {
-        FPushingSizes = true;
-        view->horizontalHeader()->resizeSection(Index, ColWidths(Index) + GridLineWidth());
-        FPushingSizes = false;
-    }
-}
-
-void TCustomGrid::UserSizedColumn(Integer Index, Integer SectionSize) {
-    if (FPushingSizes || Index < 0 || Index >= FColCount)
-        return;
-    if (static_cast<Integer>(FColWidths.size()) <= Index)
-        FColWidths.resize(Index + 1);
-    FColWidths[Index] = std::max<Integer>(SectionSize - GridLineWidth(), 1);
+    GeometryChanged();
 }
 
 Integer TCustomGrid::RowHeights(Integer Index) const {
     CheckRow(Index);
-    return Index < static_cast<Integer>(FRowHeights.size()) && FRowHeights[Index] > 0
-               ? FRowHeights[Index]
-               : FDefaultRowHeight;
+    return AxisDown(0).Size(Index);
 }
 
 void TCustomGrid::SetRowHeights(Integer Index, Integer Value) {
@@ -666,49 +622,10 @@ void TCustomGrid::SetRowHeights(Integer Index, Integer Value) {
     if (static_cast<Integer>(FRowHeights.size()) <= Index)
         FRowHeights.resize(Index + 1);
     FRowHeights[Index] = std::max<Integer>(Value, 0);
-    if (auto* view = View())
-        view->verticalHeader()->resizeSection(Index, RowHeights(Index) + GridLineWidth());
-    if (Index < FFixedRows)
-        PushFixedRows();
+    GeometryChanged();
 }
 
-void TCustomGrid::PushSizes() {
-    auto* view = View();
-    if (!view)
-        return;
-    FPushingSizes = true;
-    view->horizontalHeader()->setDefaultSectionSize(FDefaultColWidth + GridLineWidth());
-    view->verticalHeader()->setDefaultSectionSize(FDefaultRowHeight + GridLineWidth());
-    for (Integer index = 0; index < static_cast<Integer>(FColWidths.size()); ++index)
-        if (FColWidths[index] > 0)
-            view->horizontalHeader()->resizeSection(index, FColWidths[index] + GridLineWidth());
-    for (Integer index = 0; index < static_cast<Integer>(FRowHeights.size()); ++index)
-        if (FRowHeights[index] > 0)
-            view->verticalHeader()->resizeSection(index, FRowHeights[index] + GridLineWidth());
-    FPushingSizes = false;
-    PushFixedRows();
-}
-
-Integer TCustomGrid::FixedRowsHeight() const {
-    Integer height = 0;
-    for (Integer row = 0; row < FFixedRows && row < FRowCount; ++row)
-        height += RowHeights(row) + GridLineWidth();
-    return height;
-}
-
-// The view hides the fixed rows: its header paints them.
-void TCustomGrid::PushFixedRows() {
-    auto* view = View();
-    if (!view)
-        return;
-    const Integer rows = std::min(std::max(FFixedRows, FHiddenRows), FRowCount);
-    for (Integer row = 0; row < rows; ++row)
-        view->setRowHidden(row, row < FFixedRows);
-    FHiddenRows = FFixedRows;
-    view->horizontalHeader()->setVisible(FFixedRows > 0);
-    view->FixedRowsChanged();
-    view->horizontalHeader()->viewport()->update();
-}
+// --- Options, current cell, selection, scrolling
 
 void TCustomGrid::SetOptions(TGridOptions Value) {
     if (FOptions == Value)
@@ -716,17 +633,7 @@ void TCustomGrid::SetOptions(TGridOptions Value) {
     FOptions = Value;
     if (!FOptions.Contains(goEditing))
         HideEditor(true);
-    PushOptions();
     Invalidate();
-}
-
-void TCustomGrid::PushOptions() {
-    auto* view = View();
-    if (!view)
-        return;
-    view->setShowGrid(FOptions.Contains(goVertLine) || FOptions.Contains(goHorzLine));
-    view->horizontalHeader()->setSectionResizeMode(
-        FOptions.Contains(goColSizing) ? QHeaderView::Interactive : QHeaderView::Fixed);
 }
 
 TGridRect TCustomGrid::Selection() const {
@@ -766,6 +673,9 @@ void TCustomGrid::UserFocusCell(Integer ACol, Integer ARow, bool Extend) {
     MoveCurrent(ACol, ARow, !(Extend && FOptions.Contains(goRangeSelect)));
 }
 
+// The current cell moves and comes into sight: a row (column) above or
+// left of the scrolled ones becomes the first, one below or right of them
+// the last that fits whole.
 void TCustomGrid::MoveCurrent(Integer ACol, Integer ARow, bool MoveAnchor) {
     if (ACol < 0 || ACol >= FColCount || ARow < 0 || ARow >= FRowCount)
         throw EInvalidGridOperation(GridIndexError);
@@ -796,19 +706,9 @@ void TCustomGrid::MoveCurrent(Integer ACol, Integer ARow, bool MoveAnchor) {
         SetLeftCol(FCol);
     else if (FCol >= FLeftCol + visibleCols)
         SetLeftCol(FCol - visibleCols + 1);
-    PushCurrent();
     Invalidate();
     if (moves && FOptions.Contains(goEditing) && FOptions.Contains(goAlwaysShowEditor))
         ShowEditor();
-}
-
-void TCustomGrid::PushCurrent() {
-    auto* view = View();
-    if (!view || !FModel)
-        return;
-    QSignalBlocker blocker(view->selectionModel());
-    view->selectionModel()->setCurrentIndex(FModel->index(FRow, FCol),
-                                            QItemSelectionModel::NoUpdate);
 }
 
 bool TCustomGrid::SelectCell(Integer ACol, Integer ARow) {
@@ -818,13 +718,14 @@ bool TCustomGrid::SelectCell(Integer ACol, Integer ARow) {
     return canSelect;
 }
 
+// TopRow and LeftCol may leave room below (right of) the last row (column);
+// the next change of the geometry takes it back.
 void TCustomGrid::SetTopRow(Integer Value) {
     Value = std::clamp(Value, FFixedRows, FRowCount - 1);
     if (FTopRow == Value)
         return;
     FTopRow = Value;
-    PushTopLeft();
-    TopLeftChanged();
+    ShowTopLeft();
 }
 
 void TCustomGrid::SetLeftCol(Integer Value) {
@@ -832,82 +733,13 @@ void TCustomGrid::SetLeftCol(Integer Value) {
     if (FLeftCol == Value)
         return;
     FLeftCol = Value;
-    PushTopLeft();
-    TopLeftChanged();
+    ShowTopLeft();
 }
 
-// The view's first row and column follow TopRow and LeftCol, less the fixed
-// ones that lie above and left of them. The scroll bars' signals must reach
-// the view, which scrolls its rows on them; only the grid ignores them.
-void TCustomGrid::PushTopLeft() {
-    auto* view = View();
-    if (!view)
-        return;
-    FPushingTopLeft = true;
-    view->verticalScrollBar()->setValue(FTopRow - FFixedRows);
-    view->horizontalScrollBar()->setValue(FLeftCol - FFixedCols);
-    FPushingTopLeft = false;
-    PushHiddenColumns();
-}
-
-// The columns between the fixed ones and LeftCol are scrolled out of sight;
-// hiding a column is no sizing by the user.
-void TCustomGrid::PushHiddenColumns() {
-    auto* view = View();
-    if (!view)
-        return;
-    FPushingSizes = true;
-    for (Integer col = 0; col < FColCount; ++col)
-        view->setColumnHidden(col, col >= FFixedCols && col < FLeftCol);
-    FPushingSizes = false;
-}
-
-// The last LeftCol that still fills the view: from it on, every column is in
-// sight beside the fixed ones.
-Integer TCustomGrid::LastLeftCol(Integer Room) const {
-    for (Integer col = 0; col < FFixedCols; ++col)
-        Room -= ColWidths(col) + GridLineWidth();
-    Integer left = FColCount - 1;
-    Room -= ColWidths(left) + GridLineWidth();
-    while (left > FFixedCols && Room - ColWidths(left - 1) - GridLineWidth() >= 0) {
-        --left;
-        Room -= ColWidths(left) + GridLineWidth();
-    }
-    return left;
-}
-
-// The horizontal scroll bar runs from the first column after the fixed ones
-// to the last LeftCol; a view that widened brings LeftCol back within it.
-void TCustomGrid::PushColumnScrollRange() {
-    auto* view = View();
-    if (!view)
-        return;
-    const Integer lastLeft = LastLeftCol(view->viewport()->width());
-    QScrollBar* bar = view->horizontalScrollBar();
-    FPushingTopLeft = true;
-    bar->setRange(0, lastLeft - FFixedCols);
-    bar->setPageStep(std::max<Integer>(VisibleColCount(), 1));
-    FPushingTopLeft = false;
-    if (FLeftCol > lastLeft)
-        SetLeftCol(lastLeft);
-    else
-        PushTopLeft();
-}
-
-// The view scrolled on its own (its scroll bars, a range that shrank).
-void TCustomGrid::ScrolledByUser() {
-    if (FPushingTopLeft)
-        return;
-    auto* view = View();
-    Integer top =
-        std::clamp(view->verticalScrollBar()->value() + FFixedRows, FFixedRows, FRowCount - 1);
-    Integer left =
-        std::clamp(view->horizontalScrollBar()->value() + FFixedCols, FFixedCols, FColCount - 1);
-    if (top == FTopRow && left == FLeftCol)
-        return;
-    FTopRow = top;
-    FLeftCol = left;
-    PushHiddenColumns();
+void TCustomGrid::ShowTopLeft() {
+    PushScrollBars();
+    PlaceEditor();
+    Invalidate();
     TopLeftChanged();
 }
 
@@ -916,125 +748,30 @@ void TCustomGrid::TopLeftChanged() {
         OnTopLeftChanged(this);
 }
 
-Integer TCustomGrid::VisibleRowCount() const {
-    Integer space = Height();
-    for (Integer row = 0; row < FFixedRows; ++row)
-        space -= RowHeights(row) + GridLineWidth();
-    Integer count = 0;
-    for (Integer row = FTopRow; row < FRowCount; ++row) {
-        space -= RowHeights(row) + GridLineWidth();
-        if (space < 0)
-            break;
-        ++count;
-    }
-    return count;
-}
-
-Integer TCustomGrid::VisibleColCount() const {
-    Integer space = Width();
-    for (Integer col = 0; col < FFixedCols; ++col)
-        space -= ColWidths(col) + GridLineWidth();
-    Integer count = 0;
-    for (Integer col = FLeftCol; col < FColCount; ++col) {
-        space -= ColWidths(col) + GridLineWidth();
-        if (space < 0)
-            break;
-        ++count;
-    }
-    return count;
-}
-
-TRect TCustomGrid::CellRect(Integer ACol, Integer ARow) const {
-    if (ACol < 0 || ACol >= FColCount || ARow < 0 || ARow >= FRowCount)
-        return {};
-    if ((ACol >= FFixedCols && ACol < FLeftCol) || (ARow >= FFixedRows && ARow < FTopRow))
-        return {};
-    auto start = [this](Integer Index, Integer Fixed, Integer First, Integer Limit, auto Size) {
-        Integer position = 0;
-        for (Integer index = 0; index < Fixed && index < Index; ++index)
-            position += Size(index) + GridLineWidth();
-        for (Integer index = First; index < Index; ++index) {
-            position += Size(index) + GridLineWidth();
-            if (position > Limit)
-                return -1;
-        }
-        return position;
-    };
-    Integer x =
-        start(ACol, FFixedCols, FLeftCol, Width(), [this](Integer C) { return ColWidths(C); });
-    Integer y =
-        start(ARow, FFixedRows, FTopRow, Height(), [this](Integer R) { return RowHeights(R); });
-    if (x < 0 || y < 0)
-        return {};
-    return Bounds(x, y, ColWidths(ACol), RowHeights(ARow));
-}
-
-TGridCoord TCustomGrid::MouseCoord(Integer X, Integer Y) const {
-    auto find = [](Integer At, Integer Fixed, Integer First, Integer Count, auto Size) {
-        if (At < 0)
-            return -1;
-        Integer position = 0;
-        for (Integer index = 0; index < Count; ++index) {
-            if (index == Fixed)
-                index = First;
-            position += Size(index) + 1;
-            if (At < position)
-                return index;
-        }
-        return -1;
-    };
-    Integer col =
-        find(X, FFixedCols, FLeftCol, FColCount, [this](Integer C) { return ColWidths(C); });
-    Integer row =
-        find(Y, FFixedRows, FTopRow, FRowCount, [this](Integer R) { return RowHeights(R); });
-    if (col < 0 || row < 0)
-        return {-1, -1};
-    return {col, row};
-}
-
-void TCustomGrid::MouseToCell(Integer X, Integer Y, Integer& ACol, Integer& ARow) const {
-    TGridCoord coord = MouseCoord(X, Y);
-    ACol = coord.X;
-    ARow = coord.Y;
-}
+// --- Rows and columns
 
 void TCustomGrid::DeleteRow(Integer ARow) {
     CheckRow(ARow);
     if (FRowCount - 1 <= FFixedRows)
         throw EInvalidGridOperation("Fixed row count must be less than row count");
     HideEditor(true);
-    if (FModel)
-        FModel->RowRemoving(ARow);
     RowsDeleted(ARow);
     if (ARow < static_cast<Integer>(FRowHeights.size()))
         FRowHeights.erase(FRowHeights.begin() + ARow);
     --FRowCount;
-    if (FModel)
-        FModel->RowRemoved();
     ClampCurrent();
-    // Pushed when the view catches up with the reset.
-    if (FModel && FModel->ResetPending())
-        return;
-    if (ARow <= FFixedRows)
-        PushFixedRows();
-    PushCurrent();
+    GeometryChanged();
 }
 
 void TCustomGrid::InsertRow(Integer ARow) {
     if (ARow < 0 || ARow > FRowCount)
         IndexError(ARow);
     HideEditor(true);
-    if (FModel)
-        FModel->RowInserting(ARow);
     RowInserted(ARow);
     if (ARow < static_cast<Integer>(FRowHeights.size()))
         FRowHeights.insert(FRowHeights.begin() + ARow, 0);
     ++FRowCount;
-    if (FModel)
-        FModel->RowInserted();
-    if (ARow <= FFixedRows)
-        PushFixedRows();
-    PushCurrent();
+    GeometryChanged();
 }
 
 void TCustomGrid::MoveRow(Integer FromIndex, Integer ToIndex) {
@@ -1043,15 +780,10 @@ void TCustomGrid::MoveRow(Integer FromIndex, Integer ToIndex) {
     if (FromIndex == ToIndex)
         return;
     HideEditor(true);
-    if (FModel)
-        FModel->RowMoving(FromIndex, ToIndex);
     RowMoved(FromIndex, ToIndex);
     if (std::min(FromIndex, ToIndex) < static_cast<Integer>(FRowHeights.size()))
         MoveItem(FRowHeights, FromIndex, ToIndex);
-    if (FModel)
-        FModel->RowMoved();
-    if (std::min(FromIndex, ToIndex) <= FFixedRows)
-        PushFixedRows();
+    GeometryChanged();
 }
 
 void TCustomGrid::ArrangeRows(const std::vector<Integer>& Order) {
@@ -1065,8 +797,6 @@ void TCustomGrid::ArrangeRows(const std::vector<Integer>& Order) {
         named[static_cast<std::size_t>(row)] = true;
     }
     HideEditor(true);
-    if (FModel)
-        FModel->Resetting();
     RowsArranged(Order);
     std::vector<Integer> heights(static_cast<std::size_t>(count));
     for (Integer index = 0; index < count; ++index)
@@ -1082,8 +812,6 @@ void TCustomGrid::DeleteColumn(Integer ACol) {
     if (FColCount - 1 <= FFixedCols)
         throw EInvalidGridOperation("Fixed column count must be less than column count");
     HideEditor(true);
-    if (FModel)
-        FModel->Resetting();
     ColumnDeleted(ACol);
     if (ACol < static_cast<Integer>(FColWidths.size()))
         FColWidths.erase(FColWidths.begin() + ACol);
@@ -1092,16 +820,20 @@ void TCustomGrid::DeleteColumn(Integer ACol) {
 }
 
 void TCustomGrid::InvalidateCell(Integer ACol, Integer ARow) {
-    if (FModel)
-        FModel->CellChanged(ACol, ARow);
-    if (ARow < FFixedRows)
-        if (auto* view = View())
-            view->horizontalHeader()->viewport()->update();
+    auto* widget = WidgetAs<TGridWidget>();
+    if (!widget || !widget->isVisible())
+        return;
+    const TRect cell = CellRect(ACol, ARow);
+    if (cell.Width() > 0)
+        widget->viewport()->update(cell.Left, cell.Top, cell.Width() + GridLineWidth(),
+                                   cell.Height() + GridLineWidth());
 }
 
 AnsiString TCustomGrid::CellText(Integer, Integer) const {
     return "";
 }
+
+// --- The in-place editor
 
 AnsiString TCustomGrid::GetEditText(Integer ACol, Integer ARow) {
     AnsiString value;
@@ -1133,19 +865,18 @@ void TCustomGrid::ShowEditor() {
 }
 
 // Editing ends with the final text (or, refused, the text it started with)
-// going to SetEditText once more.
+// going to SetEditText once more. The keyboard goes back to the grid before
+// the editor hides, so that it lands nowhere else.
 void TCustomGrid::HideEditor(bool Accept) {
     if (!FEditorMode)
         return;
     FEditorMode = false;
     if (!Accept)
         FInplaceEdit.Reset(FEditorOriginal);
-    if (auto* view = View(); view && FModel) {
-        bool hadFocus = FEditorWidget && FEditorWidget->hasFocus();
-        FEditorWidget = nullptr;
-        view->closePersistentEditor(FModel->index(FRow, FCol));
-        if (hadFocus)
-            view->setFocus();
+    if (FEditorWidget) {
+        if (FEditorWidget->hasFocus())
+            WidgetAs<QWidget>()->setFocus();
+        FEditorWidget->hide();
     }
     SetEditText(FCol, FRow, FInplaceEdit.FText);
     InvalidateCell(FCol, FRow);
@@ -1157,13 +888,53 @@ void TCustomGrid::EditorTextChanged() {
 }
 
 void TCustomGrid::OpenWidgetEditor() {
-    auto* view = View();
-    if (!view || !FModel)
+    auto* widget = WidgetAs<TGridWidget>();
+    if (!widget)
         return;
-    QModelIndex cell = FModel->index(FRow, FCol);
-    view->openPersistentEditor(cell);
-    if (QWidget* editor = view->indexWidget(cell))
-        editor->setFocus();
+    if (!FEditorWidget)
+        FEditorWidget = MakeEditorWidget(widget->viewport());
+    FInplaceEdit.PushToWidget();
+    PlaceEditor();
+    FEditorWidget->setFocus();
+}
+
+// The editor lies over the current cell while it is in sight.
+void TCustomGrid::PlaceEditor() {
+    if (!FEditorWidget)
+        return;
+    const TRect cell = CellRect(FCol, FRow);
+    const bool shown = FEditorMode && cell.Width() > 0;
+    if (shown)
+        FEditorWidget->setGeometry(cell.Left, cell.Top, cell.Width(), cell.Height());
+    FEditorWidget->setVisible(shown);
+}
+
+// A line edit whose changes, selections and keys reach the grid.
+QWidget* TCustomGrid::MakeEditorWidget(QWidget* Parent) {
+    auto* line = new QLineEdit(Parent);
+    line->setFrame(false);
+    line->hide();
+    QObject::connect(line, &QLineEdit::textEdited, line, [this, line](const QString& Text) {
+        EventBoundary(this, [&] {
+            int cursor = line->cursorPosition();
+            FInplaceEdit.UserEdited(FromQString(Text),
+                                    static_cast<Integer>(FromQString(Text.left(cursor)).size()));
+        });
+    });
+    QObject::connect(line, &QLineEdit::selectionChanged, line, [this, line] {
+        QString text = line->text();
+        int start = line->hasSelectedText() ? line->selectionStart() : line->cursorPosition();
+        int length = static_cast<int>(line->selectedText().size());
+        FInplaceEdit.UserSelected(
+            static_cast<Integer>(FromQString(text.left(start)).size()),
+            static_cast<Integer>(FromQString(text.mid(start, length)).size()));
+    });
+    line->installEventFilter(new TEditorKeyFilter(line, [this, line](QEvent* Event) {
+        bool taken = false;
+        EventBoundary(this, [&] { taken = KeyEvent(Event, line); });
+        return taken;
+    }));
+    return line;
 }
 
 void TCustomGrid::KeyDown(Integer& Key, TShiftState Shift) {
@@ -1250,6 +1021,7 @@ void TCustomGrid::KeyPress(WideChar& Key) {
 void TCustomGrid::FontChanged() {
     TWinControl::FontChanged();
     FCanvas->Font()->Assign(Font());
+    Invalidate();
 }
 
 void TCustomGrid::Loaded() {
@@ -1260,6 +1032,7 @@ void TCustomGrid::Loaded() {
         FFixedCols = FColCount - 1;
     SizeChanged();
     ClampCurrent();
+    GeometryChanged();
 }
 
 void TCustomGrid::DefineProperties(TFiler* Filer) {
@@ -1300,7 +1073,7 @@ void TCustomGrid::DefineSizes(TFiler* Filer, const char* Name,
                     sizes.push_back(std::max<Integer>(size, 0));
             }
             Reader.ReadListEnd();
-            PushSizes();
+            GeometryChanged();
         },
         [&, sizeAt](TWriter& Writer) {
             Writer.WriteListBegin();
@@ -1311,19 +1084,150 @@ void TCustomGrid::DefineSizes(TFiler* Filer, const char* Name,
         hasData);
 }
 
-void TCustomGrid::PaintCell(QPainter* Painter, const TRect& Rect, Integer ACol, Integer ARow,
-                            bool HasFocus) {
+// --- The mouse
+
+// A press takes the keyboard; on a line in the fixed cells it starts
+// sizing, on a cell it makes it current (Shift extends the block) and
+// starts selecting, a double click opens the editor. OnMouseDown follows.
+void TCustomGrid::MouseDown(TMouseButton Button, TShiftState Shift, Integer X, Integer Y) {
+    if (QWidget* widget = WidgetAs<QWidget>(); widget && CanFocus())
+        widget->setFocus(Qt::MouseFocusReason);
+    if (Button == mbLeft && !StartSizing(X, Y)) {
+        const TGridCoord cell = MouseCoord(X, Y);
+        if (Shift.Contains(ssDouble)) {
+            if (FOptions.Contains(goEditing))
+                SetEditorMode(true);
+        } else if (cell.X >= 0 && !IsFixed(cell.X, cell.Y)) {
+            UserFocusCell(cell.X, cell.Y, Shift.Contains(ssShift));
+            FSelecting = true;
+        }
+    }
+    // A press on the cell being edited leaves the keyboard with the editor.
+    if (FEditorMode && FEditorWidget)
+        FEditorWidget->setFocus(Qt::MouseFocusReason);
+    TWinControl::MouseDown(Button, Shift, X, Y);
+}
+
+void TCustomGrid::MouseMove(TShiftState Shift, Integer X, Integer Y) {
+    if (FSizing.Index >= 0) {
+        const Integer size = std::max<Integer>((FSizing.Rows ? Y : X) - FSizing.Start, 1);
+        if (FSizing.Rows)
+            SetRowHeights(FSizing.Index, size);
+        else
+            SetColWidths(FSizing.Index, size);
+    } else if (FSelecting && FOptions.Contains(goRangeSelect)) {
+        const TGridCoord cell = MouseCoord(X, Y);
+        if (cell.X >= 0 && !IsFixed(cell.X, cell.Y))
+            UserFocusCell(cell.X, cell.Y, true);
+    } else if (!FSelecting) {
+        PushSizingCursor(X, Y);
+    }
+    TWinControl::MouseMove(Shift, X, Y);
+}
+
+void TCustomGrid::MouseUp(TMouseButton Button, TShiftState Shift, Integer X, Integer Y) {
+    if (Button == mbLeft) {
+        FSelecting = false;
+        FSizing = TSizing();
+    }
+    TWinControl::MouseUp(Button, Shift, X, Y);
+}
+
+// Columns are sized by their right line in the fixed rows, rows by their
+// lower line in the fixed columns.
+bool TCustomGrid::StartSizing(Integer X, Integer Y) {
+    const TGridGeometry geometry = Geometry();
+    if (FOptions.Contains(goColSizing) && Y < geometry.Vert.FixedExtent()) {
+        const Integer col = geometry.Horz.LineNear(X);
+        if (col >= 0) {
+            FSizing = TSizing{false, col, geometry.Horz.Start(col)};
+            return true;
+        }
+    }
+    if (FOptions.Contains(goRowSizing) && X < geometry.Horz.FixedExtent()) {
+        const Integer row = geometry.Vert.LineNear(Y);
+        if (row >= 0) {
+            FSizing = TSizing{true, row, geometry.Vert.Start(row)};
+            return true;
+        }
+    }
+    return false;
+}
+
+void TCustomGrid::PushSizingCursor(Integer X, Integer Y) {
+    auto* widget = WidgetAs<TGridWidget>();
+    if (!widget)
+        return;
+    const TSizing before = FSizing;
+    const bool sizes = StartSizing(X, Y);
+    const bool rows = FSizing.Rows;
+    FSizing = before;
+    if (sizes)
+        widget->viewport()->setCursor(rows ? Qt::SplitVCursor : Qt::SplitHCursor);
+    else
+        widget->viewport()->unsetCursor();
+}
+
+// The focused cell is drawn so while the grid has the keyboard.
+void TCustomGrid::DoEnter() {
+    InvalidateCell(FCol, FRow);
+    TWinControl::DoEnter();
+}
+
+void TCustomGrid::DoExit() {
+    InvalidateCell(FCol, FRow);
+    TWinControl::DoExit();
+}
+
+// --- Painting
+
+// The area beyond the last column and row takes the grid's colour; each
+// cell in the dirty rectangle is painted, then its right and lower line.
+void TCustomGrid::PaintCells(QPainter* Painter, const TRect& Dirty) {
+    Painter->fillRect(QRect(Dirty.Left, Dirty.Top, Dirty.Width(), Dirty.Height()),
+                      ColorToQColor(Color()));
+    QStyleOption option;
+    QWidget* widget = WidgetAs<QWidget>();
+    option.initFrom(widget);
+    const QColor lines = QColor::fromRgba(static_cast<QRgb>(
+        widget->style()->styleHint(QStyle::SH_Table_GridLineColor, &option, widget)));
+    const TGridGeometry geometry = Geometry();
+    geometry.Horz.Walk([&](Integer col, Integer x) {
+        if (x >= Dirty.Right)
+            return false;
+        const Integer width = geometry.Horz.Size(col);
+        if (x + width + GridLineWidth() <= Dirty.Left)
+            return true;
+        geometry.Vert.Walk([&](Integer row, Integer y) {
+            if (y >= Dirty.Bottom)
+                return false;
+            const Integer height = geometry.Vert.Size(row);
+            if (y + height + GridLineWidth() <= Dirty.Top)
+                return true;
+            PaintCell(Painter, Bounds(x, y, width, height), col, row);
+            const bool fixed = IsFixed(col, row);
+            Painter->setPen(lines);
+            if (FOptions.Contains(fixed ? goFixedVertLine : goVertLine))
+                Painter->drawLine(x + width, y, x + width, y + height);
+            if (FOptions.Contains(fixed ? goFixedHorzLine : goHorzLine))
+                Painter->drawLine(x, y + height, x + width, y + height);
+            return true;
+        });
+        return true;
+    });
+}
+
+void TCustomGrid::PaintCell(QPainter* Painter, const TRect& Rect, Integer ACol, Integer ARow) {
     TGridDrawState state;
     bool focusedCell = ACol == FCol && ARow == FRow;
     if (IsFixed(ACol, ARow))
         state.Include(gdFixed);
     else if (InSelection(ACol, ARow))
         state.Include(gdSelected);
-    if (focusedCell && (HasFocus || Focused()))
+    if (focusedCell && Focused())
         state.Include(gdFocused);
     Painter->save();
-    Painter->setClipRect(
-        QRect(Rect.Left, Rect.Top, Rect.Right - Rect.Left, Rect.Bottom - Rect.Top));
+    Painter->setClipRect(QRect(Rect.Left, Rect.Top, Rect.Width(), Rect.Height()));
     FCanvas->SetHandle(Painter);
     FCanvas->Font()->Assign(Font());
     if (FDefaultDrawing) {
@@ -1350,82 +1254,35 @@ void TCustomGrid::DrawCell(Integer ACol, Integer ARow, const TRect& Rect, TGridD
 }
 
 QWidget* TCustomGrid::CreateWidget(QWidget* ParentWidget) {
-    auto* view = new TGridView(ParentWidget, *this);
-    view->setHorizontalHeader(new TGridHeader(view, *this));
-    view->setFrameShape(QFrame::NoFrame);
-    FModel = new TGridModel(view, *this);
-    view->setModel(FModel);
-    FHiddenRows = 0;
-    view->setItemDelegate(new TGridDelegate(view, *this, [this](QWidget* Parent) {
-        auto* line = new QLineEdit(Parent);
-        line->setFrame(false);
-        FEditorWidget = line;
-        FInplaceEdit.PushToWidget();
-        QObject::connect(line, &QLineEdit::textEdited, line, [this, line](const QString& Text) {
-            EventBoundary(this, [&] {
-                int cursor = line->cursorPosition();
-                FInplaceEdit.UserEdited(
-                    FromQString(Text), static_cast<Integer>(FromQString(Text.left(cursor)).size()));
-            });
-        });
-        QObject::connect(line, &QLineEdit::selectionChanged, line, [this, line] {
-            QString text = line->text();
-            int start = line->hasSelectedText() ? line->selectionStart() : line->cursorPosition();
-            int length = static_cast<int>(line->selectedText().size());
-            FInplaceEdit.UserSelected(
-                static_cast<Integer>(FromQString(text.left(start)).size()),
-                static_cast<Integer>(FromQString(text.mid(start, length)).size()));
-        });
-        line->installEventFilter(new TEditorKeyFilter(line, [this, line](QEvent* Event) {
-            bool taken = false;
-            EventBoundary(this, [&] { taken = KeyEvent(Event, line); });
-            return taken;
-        }));
-        return line;
-    }));
-    view->verticalHeader()->hide();
-    view->horizontalHeader()->setMinimumSectionSize(1);
-    view->verticalHeader()->setMinimumSectionSize(1);
-    view->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    view->setSelectionMode(QAbstractItemView::NoSelection);
-    view->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    view->setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
-    view->setHorizontalScrollMode(QAbstractItemView::ScrollPerItem);
-    return view;
+    auto* widget = new TGridWidget(ParentWidget, *this);
+    FScrollBarSize = widget->verticalScrollBar()->sizeHint().width();
+    return widget;
 }
 
 void TCustomGrid::UpdateWidget() {
     TWinControl::UpdateWidget();
-    PushSizes();
-    PushOptions();
-    PushCurrent();
-    PushTopLeft();
+    GeometryChanged();
+    PushScrollBars();
     if (FEditorMode)
         OpenWidgetEditor();
 }
 
+// The editor's line takes the grid's colour from the palette.
 void TCustomGrid::UpdateWidgetColors() {
     TWinControl::UpdateWidgetColors();
-    if (auto* view = View()) {
-        QPalette palette = view->palette();
+    if (auto* widget = WidgetAs<TGridWidget>()) {
+        QPalette palette = widget->palette();
         palette.setColor(QPalette::Base, ColorToQColor(Color()));
-        view->setPalette(palette);
+        widget->setPalette(palette);
     }
 }
 
 void TCustomGrid::ConnectWidget() {
     TWinControl::ConnectWidget();
-    auto* view = View();
-    QObject::connect(view->horizontalHeader(), &QHeaderView::sectionResized, view,
-                     [this](int Logical, int, int Size) {
-                         EventBoundary(this, [&] { UserSizedColumn(Logical, Size); });
-                     });
-    // A range laid out after TopRow or LeftCol were set gets them pushed again.
-    for (QScrollBar* bar : {view->verticalScrollBar(), view->horizontalScrollBar()}) {
-        QObject::connect(bar, &QScrollBar::valueChanged, view,
+    auto* widget = WidgetAs<TGridWidget>();
+    for (QScrollBar* bar : {widget->verticalScrollBar(), widget->horizontalScrollBar()})
+        QObject::connect(bar, &QScrollBar::valueChanged, widget,
                          [this] { EventBoundary(this, [this] { ScrolledByUser(); }); });
-        QObject::connect(bar, &QScrollBar::rangeChanged, view, [this] { PushTopLeft(); });
-    }
 }
 
 // ---------------------------------------------------------------------------

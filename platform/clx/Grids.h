@@ -3,18 +3,30 @@
 // The grid keeps its whole state: the counts, the fixed rows and columns,
 // the sizes, the current cell and the selection, the scroll position and,
 // in a string grid, the cells (each row holds only the cells ever set).
-// The widget is a QTableView over an adapter model that reads the cells
-// from the component; a change of one cell tells the view that cell only,
-// and inserting, deleting or moving rows tells it those rows. A delegate
-// paints every cell through the grid: with DefaultDrawing the cell's
-// background and text first, then OnDrawCell with the grid's Canvas
-// painting into the cell's rectangle. The fixed rows are painted in the
-// view's header, so they stay in place while the rows below scroll;
-// dragging a line between two columns there sizes the column, and the
-// width lands in ColWidths. Fixed columns lie in the view and scroll with
-// the others. Fixed cells are painted as fixed and cannot be selected.
-// Client coordinates (CellRect, MouseCoord, the mouse events) start at the
+//
+// One geometry
+// ------------
+// The sizes, the fixed rows and columns, TopRow, LeftCol and the control's
+// size are the only store of where cells lie. One walker goes over the
+// columns (rows) as the grid shows them: the fixed ones first, then the
+// scrollable ones from LeftCol (TopRow) on, each cell followed by its grid
+// line, as far as the client area reaches. CellRect, MouseCoord, the
+// visible counts, the scroll bars, the in-place editor's place and the
+// painting all go through it, so what is painted is where the grid says
+// it is. The client area is the control less the scroll bars the grid
+// shows: a bar shows while not every scrollable column (row) fits, and
+// takes room from the other direction. Client coordinates start at the
 // top-left corner of the fixed rows.
+//
+// The widget is a scroll area whose viewport the grid paints cell by cell
+// (with DefaultDrawing the cell's background and text first, then
+// OnDrawCell with the grid's Canvas painting into the cell's rectangle);
+// a changed cell repaints its rectangle only. Its scroll bars show
+// TopRow and LeftCol: moved by the user, they set them. Fixed cells are
+// painted as fixed and cannot be selected. With goColSizing, dragging a
+// column's right line in the fixed rows sizes the column (goRowSizing: a
+// row's lower line in the fixed columns), and the size lands in ColWidths
+// (RowHeights).
 //
 // Form files keep ColWidths and RowHeights as lists of integers, written
 // when a size differs from the default.
@@ -28,7 +40,8 @@
 // ends (EditorMode off, another cell selected, Return) SetEditText runs once
 // more with the final text. Escape ends editing with the text the editor
 // started with. Keys typed in the editor reach the grid first, as its own:
-// the form's KeyPreview, then OnKeyDown, OnKeyPress and OnKeyUp.
+// the form's KeyPreview, then OnKeyDown, OnKeyPress and OnKeyUp. Editing
+// ends with the keyboard back on the grid.
 #pragma once
 
 #include "clx/Controls.h"
@@ -38,8 +51,9 @@
 #include <map>
 
 class TCustomGrid;
-class TGridModel;
-class TGridView;
+class TGridWidget;
+struct TGridAxis;
+struct TGridGeometry;
 
 ZX_ENUM(TGridOption, goFixedVertLine, goFixedHorzLine, goVertLine, goHorzLine, goRangeSelect,
         goDrawFocusSelected, goRowSizing, goColSizing, goRowMoving, goColMoving, goEditing, goTabs,
@@ -161,6 +175,9 @@ public:
     // The scrollable rows (columns) that fit whole into the client area.
     Integer VisibleRowCount() const;
     Integer VisibleColCount() const;
+    // The control less the scroll bars the grid shows.
+    Integer ClientWidth() const override;
+    Integer ClientHeight() const override;
 
     bool EditorMode() const { return FEditorMode; }
     void SetEditorMode(bool Value);
@@ -195,9 +212,8 @@ public:
 
     void DestroyHandle() override;
 
-    // --- Used by the view (TGridModel, the delegate).
+    // The text DefaultDrawing paints in a cell.
     virtual AnsiString CellText(Integer ACol, Integer ARow) const;
-    void PaintCell(QPainter* Painter, const TRect& Rect, Integer ACol, Integer ARow, bool HasFocus);
 
 protected:
     // The text the editor starts with; OnGetEditText may change it.
@@ -220,7 +236,7 @@ protected:
     // EListError for an index outside the rows (columns).
     void CheckRow(Integer Index) const;
     void CheckCol(Integer Index) const;
-    // A cell's text changed: the view repaints that cell only.
+    // A cell's text changed: the widget repaints that cell only.
     void InvalidateCell(Integer ACol, Integer ARow);
 
     void DefineProperties(TFiler* Filer) override;
@@ -230,26 +246,52 @@ protected:
     void ConnectWidget() override;
     void KeyDown(Integer& Key, TShiftState Shift) override;
     void KeyPress(WideChar& Key) override;
+    void MouseDown(TMouseButton Button, TShiftState Shift, Integer X, Integer Y) override;
+    void MouseMove(TShiftState Shift, Integer X, Integer Y) override;
+    void MouseUp(TMouseButton Button, TShiftState Shift, Integer X, Integer Y) override;
+    void DoEnter() override;
+    void DoExit() override;
+    void Resize() override;
     void FontChanged() override;
     void Loaded() override;
 
 private:
     friend class TInplaceEdit;
-    friend class TGridView;
-    friend class TGridHeader;
-    friend class TGridModel;
+    friend class TGridWidget;
 
-    // The height of the fixed rows with their lines: the header's.
-    Integer FixedRowsHeight() const;
-    void PushFixedRows();
-    // The user dragged a column's right line in the header.
-    void UserSizedColumn(Integer Index, Integer SectionSize);
+    // A line in the fixed cells that the mouse drags: the column (row)
+    // before it gets the size from Start to the mouse.
+    struct TSizing {
+        bool Rows = false;
+        Integer Index = -1;
+        Integer Start = 0;
+    };
+
+    // Columns across and rows down, within the client area; AxisAcross
+    // (AxisDown) within Extent pixels.
+    TGridGeometry Geometry() const;
+    TGridAxis AxisAcross(Integer Extent) const;
+    TGridAxis AxisDown(Integer Extent) const;
+    // The scroll bars the grid shows at its size.
+    void ScrollBarsShown(bool& Across, bool& Down) const;
+    // After the counts, fixed parts, sizes or the control's size changed:
+    // TopRow and LeftCol back within their range, the scroll bars, the
+    // editor's place and the cells shown follow.
+    void GeometryChanged();
+    void PushLater();
+    void PushScrollBars();
+    // TopRow or LeftCol moved: the scroll bars, the editor and the cells
+    // follow, then TopLeftChanged.
+    void ShowTopLeft();
+    void PlaceEditor();
+    void PaintCells(QPainter* Painter, const TRect& Dirty);
+    void PaintCell(QPainter* Painter, const TRect& Rect, Integer ACol, Integer ARow);
     // A size list ("ColWidths", "RowHeights") of a form file.
     void DefineSizes(TFiler* Filer, const char* Name, std::vector<Integer> TCustomGrid::*Sizes,
                      Integer TCustomGrid::*Count, Integer TCustomGrid::*Default);
 
     void FocusCell(Integer ACol, Integer ARow);
-    // Moves the current cell by the user's choice (view, keys): refused
+    // Moves the current cell by the user's choice (mouse, keys): refused
     // cells leave it where it was.
     void UserFocusCell(Integer ACol, Integer ARow, bool Extend);
     void MoveCurrent(Integer ACol, Integer ARow, bool MoveAnchor);
@@ -258,19 +300,13 @@ private:
     void EditorTextChanged();
     void ClampCurrent();
     void CountsChanged();
-    // Rows removed in a burst reach the view with one reset of the model:
-    // before the view is used again it has to catch up.
-    void CatchUpView();
-    TGridView* View();
-    void PushSizes();
-    void PushOptions();
-    void PushCurrent();
-    void PushTopLeft();
-    void PushHiddenColumns();
-    Integer LastLeftCol(Integer Room) const;
-    void PushColumnScrollRange();
     void OpenWidgetEditor();
+    QWidget* MakeEditorWidget(QWidget* Parent);
+    // The user moved a scroll bar.
     void ScrolledByUser();
+    // A press on a line that sizes; the mouse over one shows it.
+    bool StartSizing(Integer X, Integer Y);
+    void PushSizingCursor(Integer X, Integer Y);
     bool IsFixed(Integer ACol, Integer ARow) const;
     bool InSelection(Integer ACol, Integer ARow) const;
 
@@ -284,10 +320,6 @@ private:
     // Sizes that differ from the defaults; 0 stands for the default.
     std::vector<Integer> FColWidths;
     std::vector<Integer> FRowHeights;
-    // Sizes pushed into the view, not dragged by the user.
-    bool FPushingSizes = false;
-    // The rows at the top that the view hides (the header shows them).
-    Integer FHiddenRows = 0;
     TGridOptions FOptions{goFixedVertLine, goFixedHorzLine, goVertLine, goHorzLine, goRangeSelect};
     bool FDefaultDrawing = true;
     Integer FCol = 1;
@@ -295,14 +327,20 @@ private:
     TGridCoord FAnchor{1, 1};
     Integer FTopRow = 1;
     Integer FLeftCol = 1;
-    // TopRow and LeftCol are being pushed into the view's scroll bars.
+    // The scroll bars' width (height) in the widget's style; 0 without a
+    // widget, which shows no scroll bars.
+    Integer FScrollBarSize = 0;
+    // TopRow and LeftCol are being pushed into the scroll bars; a push
+    // waits for the event loop.
     bool FPushingTopLeft = false;
+    bool FPushPending = false;
+    // The mouse went down on a cell and selects while it moves.
+    bool FSelecting = false;
+    TSizing FSizing;
     bool FEditorMode = false;
-    bool FEditorChanging = false;
     AnsiString FEditorOriginal;
     TInplaceEdit FInplaceEdit{*this};
     std::unique_ptr<TCanvas> FCanvas;
-    QPointer<TGridModel> FModel;
     QPointer<QWidget> FEditorWidget;
 };
 

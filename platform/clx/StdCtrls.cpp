@@ -156,6 +156,13 @@ void TCustomLabel::UpdateWidgetText() {
     label->setText(ToQString(shown));
 }
 
+// A form makes its controls' widgets in order, so a focus control after the
+// label had none yet when the label's text was first set.
+void TCustomLabel::ControlWidgetsMade() {
+    if (FFocusControl && HandleAllocated() && !WidgetAs<QLabel>()->buddy())
+        UpdateWidgetText();
+}
+
 void TCustomLabel::PushAlignment() {
     if (auto* label = WidgetAs<QLabel>())
         label->setAlignment(QtAlignment(FAlignment, FLayout));

@@ -48,6 +48,7 @@ protected:
     QWidget* CreateWidget(QWidget* ParentWidget) override;
     void UpdateWidget() override;
     void UpdateWidgetText() override;
+    void ControlWidgetsMade() override;
     void FontChanged() override;
     void Loaded() override;
     void Notification(TComponent* AComponent, TOperation Operation) override;

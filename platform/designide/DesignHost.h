@@ -101,6 +101,9 @@ public:
     // current file is set (an empty name when none is left).
     std::function<void(const AnsiString& Message)> OnMessage;
     std::function<void(const AnsiString& FileName, Integer Line)> OnShowFile;
+    // A source editor was asked to show itself (an expert going to a source
+    // line): the window brings the edit window to the front, with the keys.
+    std::function<void()> OnEditorShown;
 
     // --- Packages. Loading a package of another version, one that fails
     // to load or whose Register raises leaves the host running and says why.

@@ -477,8 +477,11 @@ Integer TDesignModule::GetLinesInBuffer() {
 }
 
 void TDesignModule::Show() {
-    if (FHost)
-        FHost->SetCurrentFile(FFileName);
+    if (!FHost)
+        return;
+    FHost->SetCurrentFile(FFileName);
+    if (FHost->OnEditorShown)
+        FHost->OnEditorShown();
 }
 
 void TDesignModule::SetCursorLine(Integer Line) {

@@ -13,6 +13,8 @@
 
 #include <QtGui/QImage>
 #include <QtWidgets/QLabel>
+#include <QtWidgets/QPushButton>
+#include <QtTest/QTest>
 
 #include <gtest/gtest.h>
 
@@ -275,11 +277,37 @@ TEST_F(DemoApplication, TheCustomerLabelKeepsItsAccessKeyInEveryLanguage) {
     Main->Show();
     Application->ProcessMessages();
     auto* nameLabel = static_cast<QLabel*>(RequiredComponent<TLabel>(Main, "NameLabel")->Handle());
+    // From the start, before any switch.
+    EXPECT_EQ(nameLabel->buddy(), Main->NameEdit->Handle());
+    EXPECT_EQ(nameLabel->text().toStdString(), "&Customer:");
+    QApplication::setActiveWindow(Main->Handle());
+    Main->LanguageCombo->SetFocus();
+    QTest::keyClick(Main->Handle(), Qt::Key_C, Qt::AltModifier);
+    Application->ProcessMessages();
+    EXPECT_TRUE(Main->NameEdit->Focused()) << "Alt+C";
     const std::pair<Integer, const char*> shown[] = {{2, "&Kunde:"}, {3, "&Клиент:"}};
     for (const auto& [language, text] : shown) {
         Demo->SwitchLanguage(language);
         EXPECT_EQ(nameLabel->buddy(), Main->NameEdit->Handle());
         EXPECT_EQ(nameLabel->text().toStdString(), text);
+    }
+}
+
+// The status bar's texts keep their descenders in every language.
+TEST_F(DemoApplication, TheStatusBarShowsItsTextsWhole) {
+    Main->Show();
+    for (Integer language : {1, 2, 3}) {
+        Demo->SwitchLanguage(language);
+        Application->ProcessMessages();
+        QWidget* bar = Main->StatusBar->Handle();
+        EXPECT_EQ(bar->mapTo(Main->Handle(), QPoint(0, bar->height())).y(), Main->Handle()->height())
+            << "the bar ends at the window's bottom";
+        for (QLabel* label : bar->findChildren<QLabel*>()) {
+            const QRect ink = label->fontMetrics().boundingRect(label->text());
+            EXPECT_GE(label->height(), std::max(ink.height(), label->fontMetrics().height()))
+                << label->text().toStdString();
+            EXPECT_LE(label->y() + label->height(), bar->height());
+        }
     }
 }
 
@@ -399,11 +427,28 @@ TEST_F(DemoApplication, DeletingAnOrderAsksInTheActiveLanguage) {
         EXPECT_EQ(orders->LinesList->Items()->Count(), Integer(DemoOrderLines().size()));
     }
 
+    // Yes, clicked on the button the user sees: the order leaves the order
+    // form, the main list, the tree and the status bar's count.
+    Demo->SwitchLanguage(1);
     dialogs.Answer(mrYes);
-    RequiredComponent<TButton>(orders, "DeleteButton")->Click();
+    auto* deleteButton = qobject_cast<QPushButton*>(RequiredComponent<TButton>(orders, "DeleteButton")->Handle());
+    ASSERT_NE(deleteButton, nullptr);
+    deleteButton->click();
     EXPECT_EQ(orders->OrderEdit->Text(), "");
     EXPECT_EQ(orders->CustomerEdit->Text(), "");
     EXPECT_EQ(orders->LinesList->Items()->Count(), 0);
+    EXPECT_FALSE(deleteButton->isEnabled()) << "no order left to delete";
+    ASSERT_EQ(Main->OrdersList->Items()->Count(), 3);
+    for (Integer row = 0; row < 3; ++row)
+        EXPECT_NE(Main->OrdersList->Items()->Item(row)->Caption(), "1001");
+    EXPECT_EQ(Main->StatusBar->Panels()->Items(0)->Text(), "3 orders, 2,438.75 in total");
+    const TTreeNode* anna = Main->CustomersTree->Items()->GetFirstNode();
+    while (anna && anna->Text() != "Anna Schmidt")
+        anna = anna->GetNextSibling();
+    ASSERT_NE(anna, nullptr);
+    EXPECT_EQ(anna->Count(), 1) << "only #1003 is left";
+    Demo->SwitchLanguage(2);
+    EXPECT_EQ(Main->OrdersList->Items()->Count(), 3) << "a switch fills the list from what is left";
 }
 
 TEST_F(DemoApplication, ScreenshotsShowEveryFormInEveryLanguage) {

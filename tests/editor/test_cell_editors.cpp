@@ -10,7 +10,7 @@
 
 #include <QtGui/QImage>
 #include <QtWidgets/QComboBox>
-#include <QtWidgets/QTableView>
+#include <QtWidgets/QAbstractScrollArea>
 
 namespace {
 
@@ -20,11 +20,12 @@ const testing::Environment* const Environment =
     testing::AddGlobalTestEnvironment(new TEditorEnvironment);
 
 void DoubleClickCell(TStringGrid& Grid, Integer ACol, Integer ARow) {
-    auto* view = qobject_cast<QTableView*>(Grid.Handle());
-    QPoint at = view->visualRect(view->model()->index(ARow, ACol)).center();
-    QMouseEvent click(QEvent::MouseButtonDblClick, at, view->viewport()->mapToGlobal(at),
-                      Qt::LeftButton, Qt::LeftButton, {});
-    QApplication::sendEvent(view->viewport(), &click);
+    QWidget* cells = qobject_cast<QAbstractScrollArea*>(Grid.Handle())->viewport();
+    const TRect cell = Grid.CellRect(ACol, ARow);
+    const QPoint at(cell.Left + cell.Width() / 2, cell.Top + cell.Height() / 2);
+    QMouseEvent click(QEvent::MouseButtonDblClick, at, cells->mapToGlobal(at), Qt::LeftButton,
+                      Qt::LeftButton, {});
+    QApplication::sendEvent(cells, &click);
 }
 
 std::vector<AnsiString> Children(TTreeNode* Node) {

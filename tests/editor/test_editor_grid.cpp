@@ -1,8 +1,9 @@
 // The editor's grid under the user's mouse and keys, at the default size,
 // at 1100x700 and at 1600x1000 (where no scroll bar is left): the
-// highlight follows clicks, keys and a Shift+click block; a column line
-// dragged in the header sizes the column without sorting, a click on a
-// header sorts and checks its Sort item; the Fonts cell's drop-down opens.
+// highlight follows clicks, keys, a Shift+click block and Find; a column
+// line dragged in the header sizes the column without sorting, a click
+// on a header sorts and checks its Sort item; the Fonts cell's drop-down
+// opens.
 #include "EditorTestSupport.h"
 
 #include <QtGui/QScreen>
@@ -25,13 +26,13 @@ void MouseAt(TStringGrid& Grid, QEvent::Type Type, QPoint Point, Qt::MouseButton
     if (!target)
         target = grid;
     const QPointF local = target->mapFrom(grid, Point);
-    const Qt::MouseButton button =
-        Type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
+    const Qt::MouseButton button = Type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
     QMouseEvent event(Type, local, target->mapToGlobal(local), button, Buttons, Modifiers);
     QApplication::sendEvent(target, &event);
 }
 
-void ClickCell(TStringGrid& Grid, Integer ACol, Integer ARow, Qt::KeyboardModifiers Modifiers = {}) {
+void ClickCell(TStringGrid& Grid, Integer ACol, Integer ARow,
+               Qt::KeyboardModifiers Modifiers = {}) {
     const TRect cell = Grid.CellRect(ACol, ARow);
     const QPoint at(cell.Left + cell.Width() / 2, cell.Top + cell.Height() / 2);
     MouseAt(Grid, QEvent::MouseButtonPress, at, Qt::LeftButton, Modifiers);
@@ -73,7 +74,7 @@ protected:
     }
 };
 
-TEST_P(EditorGridAtSize, TheHighlightFollowsClicksKeysAndABlock) {
+TEST_P(EditorGridAtSize, TheHighlightFollowsClicksKeysABlockAndFind) {
     Edit(stCaptions, DesignSelected, [&](TzxTransEditFrm& Form) {
         Resize(Form);
         TStringGrid& grid = *Form.Grid1;
@@ -98,6 +99,16 @@ TEST_P(EditorGridAtSize, TheHighlightFollowsClicksKeysAndABlock) {
                 EXPECT_TRUE(Highlighted(Form, picture, col, row)) << col << ", " << row;
         EXPECT_FALSE(Highlighted(Form, picture, 2, 2));
 
+        const AnsiString wanted = StripHotkey(grid.Cells(2, grid.RowCount() - 1));
+        ASSERT_FALSE(wanted.empty());
+        ClickCell(grid, 1, 1);
+        ClickItem(Form, "miFind");
+        Dialogs.PressFindNext(wanted, {frDown, frMatchCase});
+        ASSERT_EQ(grid.Row(), grid.RowCount() - 1);
+        picture = OnScreen(Form, Shot("find"));
+        EXPECT_TRUE(Highlighted(Form, picture, grid.Col(), grid.Row()))
+            << "the cell found shows while Find stays open";
+        EXPECT_FALSE(Highlighted(Form, picture, grid.Col() - 1, grid.Row()));
         ClickItem(Form, "miClose");
     });
 }
@@ -170,8 +181,8 @@ TEST_F(EditorGrid, TheFontsCellsDropDownOpensByItsArrowAndByAltDown) {
         EXPECT_TRUE(combo->Visible());
 
         const QPoint arrow(box->width() - 6, box->height() / 2);
-        QMouseEvent press(QEvent::MouseButtonPress, arrow, box->mapToGlobal(arrow),
-                          Qt::LeftButton, Qt::LeftButton, {});
+        QMouseEvent press(QEvent::MouseButtonPress, arrow, box->mapToGlobal(arrow), Qt::LeftButton,
+                          Qt::LeftButton, {});
         QApplication::sendEvent(box, &press);
         Application->ProcessMessages();
         EXPECT_TRUE(combo->Visible()) << "the arrow keeps the cell's editor";

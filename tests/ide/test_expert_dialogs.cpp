@@ -9,6 +9,9 @@
 #include "ide/Q_expopt.h"
 #include "ide/Q_langconfig.h"
 
+#include <QtGui/QFontMetrics>
+#include <QtWidgets/QWidget>
+
 #include <sys/wait.h>
 
 #include <cerrno>
@@ -162,6 +165,13 @@ TEST_F(TExpertDialogTest, LanguageCountAddsNamesAndNeverRemovesOrPassesTheBound)
         Control<TListBox>(Form, "lbLangNames")->SetSelected(0, true);
         Click(Form, "btnMoveDown");
         Shot(Form, "ide/language-configuration.png");
+        // The up and down buttons show their signs whole.
+        for (const char* name : {"sbUp2", "sbDown2"}) {
+            QWidget* button = Control<TControl>(Form, name)->Handle();
+            const QFontMetrics metrics(button->font());
+            EXPECT_GE(button->height(), metrics.height() + 4) << name;
+            EXPECT_GE(button->width(), metrics.horizontalAdvance(button->property("text").toString()) + 8) << name;
+        }
     });
     EXPECT_EQ(ConfigureLanguages(&names), mrOk);
     EXPECT_EQ(names.Text(), "German\nEnglish\nFrench\nRussian\n");

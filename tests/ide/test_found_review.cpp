@@ -9,7 +9,7 @@
 
 #include <QtGui/QMouseEvent>
 #include <QtWidgets/QApplication>
-#include <QtWidgets/QTableView>
+#include <QtWidgets/QAbstractScrollArea>
 
 using namespace experttest;
 
@@ -52,16 +52,17 @@ protected:
 
     // A press on the row's first cell with the modifiers held.
     void ClickRow(Integer Row, Qt::KeyboardModifiers Modifiers) {
-        auto* view = dynamic_cast<QTableView*>(Dialog->sgStrings->Handle());
-        ASSERT_TRUE(view);
+        auto* area = dynamic_cast<QAbstractScrollArea*>(Dialog->sgStrings->Handle());
+        ASSERT_TRUE(area);
+        QWidget* cells = area->viewport();
         const TRect cell = Dialog->sgStrings->CellRect(0, Row);
-        const QPoint at = view->viewport()->mapFrom(view, QPoint(cell.Left + 5, cell.Top + 5));
-        QMouseEvent press(QEvent::MouseButtonPress, at, view->viewport()->mapToGlobal(at),
-                          Qt::LeftButton, Qt::LeftButton, Modifiers);
-        QApplication::sendEvent(view->viewport(), &press);
-        QMouseEvent release(QEvent::MouseButtonRelease, at, view->viewport()->mapToGlobal(at),
+        const QPoint at(cell.Left + 5, cell.Top + 5);
+        QMouseEvent press(QEvent::MouseButtonPress, at, cells->mapToGlobal(at), Qt::LeftButton,
+                          Qt::LeftButton, Modifiers);
+        QApplication::sendEvent(cells, &press);
+        QMouseEvent release(QEvent::MouseButtonRelease, at, cells->mapToGlobal(at),
                             Qt::LeftButton, Qt::NoButton, Modifiers);
-        QApplication::sendEvent(view->viewport(), &release);
+        QApplication::sendEvent(cells, &release);
     }
     std::vector<AnsiString> Column(Integer Col) {
         std::vector<AnsiString> cells;
@@ -78,6 +79,24 @@ protected:
 using Texts = std::vector<AnsiString>;
 
 } // namespace
+
+// Before the user sizes them, the columns fill the grid and the
+// replacement, the longest text, reads whole.
+TEST_F(TFoundReviewTest, TheColumnsShareTheGridSoTheReplacementReadsWhole) {
+    TStringGrid* grid = Dialog->sgStrings;
+    Integer total = 0;
+    for (Integer col = 0; col < grid->ColCount(); ++col)
+        total += grid->ColWidths(col);
+    EXPECT_LE(total, grid->Width());
+    EXPECT_GE(total, grid->Width() * 9 / 10);
+    auto* area = dynamic_cast<QAbstractScrollArea*>(grid->Handle());
+    ASSERT_TRUE(area);
+    const QString replacement = QString::fromStdString(grid->Cells(2, 1));
+    EXPECT_GE(grid->ColWidths(2), area->fontMetrics().horizontalAdvance(replacement) + 4);
+    for (Integer col : {0, 1, 3})
+        EXPECT_GT(grid->ColWidths(2), grid->ColWidths(col)) << col;
+    EXPECT_LE(grid->CellRect(2, 1).Right, area->viewport()->width()) << "no scrolling needed to read it";
+}
 
 TEST_F(TFoundReviewTest, MarkedRowsAreDeletedAndRestoredInSourceOrderWithTheirPositions) {
     ClickRow(2, Qt::ControlModifier);

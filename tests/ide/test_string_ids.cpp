@@ -203,6 +203,40 @@ TEST_F(TStringIDsTest, UnitCheckWithoutFormLeavesUnqualifiedCallsUnchecked) {
                       }));
 }
 
+// The forms' units are units of the project too: the chooser offers them
+// beside the project file.
+TEST_F(TStringIDsTest, TheUnitCheckOffersEveryUnitOfTheProject) {
+    AnsiString offered;
+    Dialogs.AnswerModal(mrOk, [&](TCustomForm& Form) {
+        auto* units = FormControl<TListBox>(&Form, "lbUnits");
+        TStringList sorted;
+        sorted.Assign(units->Items());
+        sorted.Sort();
+        offered = sorted.Text();
+        units->SetSelected(units->Items()->IndexOf("Orders"), true);
+    });
+    FormControl<TMenuItem>(frmzxLang, "CheckBadIDsInUnit1")->Click();
+    EXPECT_EQ(offered, "Data\nExample\nMain\nOrders\n");
+    ASSERT_TRUE(frmBadIDs);
+    const std::string file = File("Orders.pas");
+    const std::vector<std::string> rows = Rows();
+    EXPECT_NE(std::find(rows.begin(), rows.end(),
+                        "IDS_NotInMain|Not found in MainForm.zxLang1|Line: " +
+                            std::to_string(LineOf("Orders.pas", "IDS_NotInMain")) + "|" + file),
+              rows.end());
+    EXPECT_EQ(frmzxLang->StatusBar1->Panels()->Items(1)->Text(), "Units count: 1")
+        << "the status bar still counts the units without a form";
+
+    // A unit found by typing its name is checked, though only current.
+    Dialogs.AnswerModal(mrOk, [](TCustomForm& Form) {
+        zxtest::TypeInto(FormControl<TEdit>(&Form, "edUnitName")->Handle(), "Ord");
+        EXPECT_EQ(FormControl<TListBox>(&Form, "lbUnits")->SelCount(), 0);
+    });
+    FormControl<TMenuItem>(frmzxLang, "CheckBadIDsInUnit1")->Click();
+    ASSERT_TRUE(frmBadIDs);
+    EXPECT_EQ(Rows(), rows);
+}
+
 TEST_F(TStringIDsTest, RowsLeadToTheSourceLineAndToTheIdentifiersCurrentIndex) {
     CheckForm("OrdersForm");
     frmBadIDs->IDsList->SetSelected(FindingRow("IDS_NotInMain"));

@@ -502,6 +502,22 @@ TEST_F(ZxlFile, MergingTakesTheFilesValuesAndKeepsTheLinesTheFileLacks) {
                                             Line({"Label1", "Hi", "Hallo"}) + "\n");
 }
 
+TEST_F(ZxlFile, AMergedOwnersLineStandsFirstOnceAndKeptLinesKeepTheirOrder) {
+    Lang->Captions()->Add(Line({"tmainform", "old", "alt"}));
+    Lang->Captions()->Add(Line({"Label2", "two", "zwei"}));
+    Lang->Captions()->Add(Line({"Button1", "old", "alt"}));
+    Lang->Captions()->Add(Line({"Label1", "one", "eins"}));
+    Lang->Captions()->Add(Line({"LABEL2", "twice", "zweimal"}));
+    auto file = TextStream("[Captions]\n"
+                           "TMainForm.Button1=OK~!@#Gut~!@#\n"
+                           "TMainForm.TMainForm=Main~!@#Haupt~!@#\n");
+    EXPECT_TRUE(Lang->MergeFromStream(stCaptions, file));
+    EXPECT_EQ(Lang->Captions()->Text(),
+              Line({"TMainForm", "Main", "Haupt"}) + "\n" + Line({"Button1", "OK", "Gut"}) +
+                  "\n" + Line({"Label2", "two", "zwei"}) + "\n" + Line({"Label1", "one", "eins"}) +
+                  "\n");
+}
+
 TEST_F(ZxlFile, MergingEveryKindSkipsTheKindsTheClassLacksAndReportsSuccess) {
     Lang->Strings()->Add(Line({"SMine", "mine", "meins"}));
     Lang->SetActLang(2);

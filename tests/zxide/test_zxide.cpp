@@ -260,6 +260,27 @@ TEST_F(ZxideTest, PaletteDropsAComponentWithItsFieldAndTheFormIsSavedAndReopened
     EXPECT_EQ(dynamic_cast<TControl*>(MainComponent("Button1"))->Top(), 110);
 }
 
+// A component that shows no control lies on the form where it was
+// dropped, also when the click hits another one's tile.
+TEST_F(ZxideTest, AComponentWithoutControlLandsWhereTheFormIsClicked) {
+    OpenExample();
+    TComponent* actions = DropFromPalette("TActionList", MainDesigner(), QPoint(250, 150));
+    ASSERT_NE(actions, nullptr);
+    EXPECT_EQ(actions->ClassName(), "TActionList");
+    QWidget* tile = MainDesigner()->WidgetOf(actions);
+    ASSERT_NE(tile, nullptr);
+    EXPECT_TRUE(tile->isVisible());
+    EXPECT_EQ(tile->mapTo(MainDesigner()->Surface(), QPoint(0, 0)), QPoint(250, 150));
+    TComponent* menu = DropFromPalette("TPopupMenu", MainDesigner(), QPoint(260, 160));
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(menu->ClassName(), "TPopupMenu");
+    EXPECT_EQ(MainDesigner()->WidgetOf(menu)->mapTo(MainDesigner()->Surface(), QPoint(0, 0)),
+              QPoint(260, 160));
+    EXPECT_EQ(MainDesigner()->WidgetOf(actions)->mapTo(MainDesigner()->Surface(), QPoint(0, 0)),
+              QPoint(250, 150)) << "the first stays where it was";
+    SaveScreenshot(Window->Window(), "designer-dropped-tiles.png");
+}
+
 // The menu command of that caption, as a click on it runs it.
 void ClickMenuCommand(const QString& Caption) {
     for (QWidget* widget : QApplication::allWidgets())

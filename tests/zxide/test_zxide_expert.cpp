@@ -8,6 +8,7 @@
 #include "clx/Forms.h"
 #include "clx/Grids.h"
 #include "clx/Menus.h"
+#include "designide/HostModule.h"
 
 #include <QtWidgets/QAbstractItemView>
 #include <QtWidgets/QApplication>
@@ -17,6 +18,7 @@
 #include <QtWidgets/QTabWidget>
 #include <QtWidgets/QToolButton>
 #include <QtGui/QPainter>
+#include <Qsci/qsciscintilla.h>
 
 namespace {
 
@@ -195,3 +197,29 @@ TEST_F(ZxideExpert, ATranslationAddedInTheEditorFromTheComponentMenuIsInTheSaved
     ASSERT_NE(captions, nullptr);
     EXPECT_NE(captions->Text().find("\1Bestellungen..."), AnsiString::npos);
 }
+
+// A finding's View Source shows the line in zxide's edit window, which
+// takes the keys from the expert's windows.
+TEST_F(ZxideExpert, ViewSourceFromTheExpertGivesTheKeysToTheSourceLine) {
+    OpenExample();
+    MenuTitled("&Tools")->actions()[0]->trigger();
+    Application->ProcessMessages();
+    QWidget* expert = WindowTitled("TzxLang Expert (CLX Edition)");
+    ASSERT_NE(expert, nullptr);
+    expert->activateWindow();
+    Application->ProcessMessages();
+    ASSERT_EQ(QApplication::activeWindow(), expert);
+
+    ASSERT_TRUE(Host->OpenFile(Dir.File("Orders.pas")));
+    TDesignModule* unit = Host->FindModule(Dir.File("Orders.pas"));
+    unit->Show();
+    unit->SetCursorLine(5);
+    Application->ProcessMessages();
+    EXPECT_EQ(QApplication::activeWindow(), Window->Window());
+    TSourceEditor* editor = Window->EditorOf(Dir.File("Orders.pas"));
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(Window->Documents()->currentWidget(), editor);
+    EXPECT_EQ(QApplication::focusWidget(), editor->Edit());
+    EXPECT_EQ(editor->CurrentLine(), 5);
+}
+

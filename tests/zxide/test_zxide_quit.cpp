@@ -5,9 +5,12 @@
 #include "ZxideTestSupport.h"
 
 #include <QtCore/QTimer>
+#include <QtGui/QScreen>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QToolButton>
+
+#include <fstream>
 
 namespace {
 
@@ -41,9 +44,16 @@ using ZxideQuit = zxidetest::TZxideExampleTest;
 
 } // namespace
 
-// One test: the loop runs once per process, as in the program.
+// One test: the loop runs once per process, as in the program. The window
+// opens on the screen, wherever it was left, and keeps its place when it
+// closes.
 TEST_F(ZxideQuit, TheMainWindowsCloseButtonEndsTheLoopWhileTheExpertIsOpen) {
+    const AnsiString placement = Dir.File("zxide.ini");
+    std::ofstream(placement) << "Left=-900\nTop=5000\nWidth=700\nHeight=500\nMaximized=0\n";
     OpenExample();
+    const QRect screen = Window->Window()->screen()->availableGeometry();
+    EXPECT_TRUE(screen.contains(Window->Window()->pos())) << "pulled onto the screen";
+    Window->Window()->move(screen.left() + 30, screen.top() + 20);
     bool stuck = false;
     QTimer watchdog;
     watchdog.setSingleShot(true);
@@ -72,4 +82,10 @@ TEST_F(ZxideQuit, TheMainWindowsCloseButtonEndsTheLoopWhileTheExpertIsOpen) {
     Application->Run();
     EXPECT_FALSE(stuck) << "the event loop kept running after the main window closed";
     EXPECT_TRUE(Application->Terminated());
+    TStringList kept;
+    kept.LoadFromFile(placement);
+    EXPECT_EQ(kept.Values("Left"), IntToStr(screen.left() + 30));
+    EXPECT_EQ(kept.Values("Top"), IntToStr(screen.top() + 20));
+    EXPECT_EQ(kept.Values("Width"), "1000") << "the test's size";
+    EXPECT_EQ(kept.Values("Maximized"), "0");
 }

@@ -7,11 +7,13 @@
 #include "clx/ImgList.h"
 #include "clx/Menus.h"
 #include "clx/StdCtrls.h"
+#include "rtl/Filer.h"
 
 #include "ClxTestSupport.h"
 #include "TestSupport.h"
 
 #include <QtGui/QEnterEvent>
+#include <QtGui/QFontMetrics>
 #include <QtGui/QMouseEvent>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QHeaderView>
@@ -25,6 +27,8 @@
 #include <QtWidgets/QTreeView>
 
 #include <gtest/gtest.h>
+
+#include <fstream>
 
 namespace {
 
@@ -91,6 +95,36 @@ TEST_F(ComCtrlsMirrorTest, StatusPanelsAreLabelsAndSimpleTextIsTheMessage) {
     EXPECT_EQ(bar->currentMessage(), Q("Loading..."));
     status->SetSimplePanel(false);
     EXPECT_TRUE(bar->currentMessage().isEmpty());
+}
+
+// A form file's bar of 19 pixels under a 13-pixel font cut the
+// descenders of its texts.
+TEST_F(ComCtrlsMirrorTest, TheBarIsTallEnoughForItsTextsAtEveryFontSize) {
+    zxtest::TTempDir directory;
+    for (Integer pixels : {11, 13, 18, 24}) {
+        const AnsiString file = directory.File("status.xfm");
+        std::ofstream(file) << "object StatusForm: TForm\n  Font.Height = -" << pixels
+                            << "\n  ClientHeight = 120\n  ClientWidth = 400\n"
+                               "  object StatusBar: TStatusBar\n    Top = 101\n    Width = 400\n"
+                               "    Height = 19\n    Panels = <\n      item\n"
+                               "        Text = 'Today is Sunday, qjgpy'\n      end>\n  end\nend\n";
+        std::unique_ptr<TForm> form(NewForm<TForm>(Application));
+        LoadComponentFromFile(file, form.get());
+        auto* status = dynamic_cast<TStatusBar*>(form->FindComponent("StatusBar"));
+        ASSERT_NE(status, nullptr);
+        form->Show();
+        Application->ProcessMessages();
+        auto* label = status->Handle()->findChild<QLabel*>("Panel0");
+        ASSERT_NE(label, nullptr);
+        const QRect ink = label->fontMetrics().boundingRect(label->text());
+        EXPECT_GE(label->height(), std::max(label->fontMetrics().height(), ink.height())) << pixels;
+        EXPECT_LE(label->y() + label->height(), status->Height()) << pixels;
+        EXPECT_EQ(status->Handle()->height(), status->Height()) << pixels;
+        EXPECT_EQ(status->Top() + status->Height(), form->ClientHeight()) << "still at the bottom";
+        status->Font()->SetHeight(-pixels - 8);
+        EXPECT_GE(status->Height(), QFontMetrics(FontToQFont(*status->Font())).height() + 3)
+            << "a larger font grows the bar";
+    }
 }
 
 TEST_F(ComCtrlsMirrorTest, AutoHintShowsTheHintOfWhatTheMouseIsOver) {

@@ -1,8 +1,10 @@
-// String grids shown offscreen: the view reads the component's cells and
-// repaints one changed cell, OnDrawCell paints through the canvas, the
-// user's keys and typing reach the grid and its in-place editor, the text
-// is measured outside painting, and a block of cells round-trips through
-// the real clipboard.
+// String grids shown offscreen: the widget paints the component's cells
+// where CellRect says they are and repaints one changed cell, OnDrawCell
+// paints through the canvas, the user's mouse, keys and typing reach the
+// grid and its in-place editor, the text is measured outside painting, and
+// a block of cells round-trips through the real clipboard. The geometry is
+// tried at three window sizes, with and without scroll bars, and after the
+// user sized a column and a row.
 #include "clx/Clipbrd.h"
 #include "clx/Dialogs.h"
 #include "clx/Grids.h"
@@ -11,9 +13,10 @@
 #include "TestSupport.h"
 
 #include <QtGui/QImage>
-#include <QtWidgets/QHeaderView>
+#include <QtGui/QPaintEvent>
+#include <QtGui/QScreen>
+#include <QtWidgets/QAbstractScrollArea>
 #include <QtWidgets/QLineEdit>
-#include <QtWidgets/QTableView>
 #include <QtWidgets/QScrollBar>
 
 #include <gtest/gtest.h>
@@ -26,6 +29,22 @@ using namespace zxtest;
 
 const testing::Environment* const Environment =
     testing::AddGlobalTestEnvironment(new TApplicationEnvironment);
+
+// The rectangles of the paint events of the widget it is installed on.
+class TPaintRecorder : public QObject {
+public:
+    bool eventFilter(QObject*, QEvent* Event) override {
+        if (Event->type() == QEvent::Paint)
+            Rects.push_back(static_cast<QPaintEvent*>(Event)->rect());
+        return false;
+    }
+    std::vector<QRect> Rects;
+};
+
+// A colour of the grid's canvas as Qt reads it back.
+TColor ColourOf(const QColor& Colour) {
+    return static_cast<TColor>(Colour.red() | Colour.green() << 8 | Colour.blue() << 16);
+}
 
 class GridMirrorTest : public TFormTest {
 protected:
@@ -40,22 +59,60 @@ protected:
         QKeyEvent press(QEvent::KeyPress, Key, Modifiers);
         QApplication::sendEvent(Widget, &press);
     }
-    QTableView* View() { return qobject_cast<QTableView*>(Grid->Handle()); }
+    QAbstractScrollArea* Area() { return qobject_cast<QAbstractScrollArea*>(Grid->Handle()); }
+    // Where the cells are painted and the mouse is read.
+    QWidget* Cells() { return Area()->viewport(); }
+    QLineEdit* Editor() { return Grid->Handle()->findChild<QLineEdit*>(); }
+    // A mouse event at a point of the grid's client area.
+    void Mouse(QEvent::Type Type, QPoint At, Qt::MouseButtons Buttons,
+               Qt::KeyboardModifiers Modifiers = {}) {
+        QPointF local(At);
+        const Qt::MouseButton button = Type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
+        QMouseEvent event(Type, local, Cells()->mapToGlobal(local), button, Buttons, Modifiers);
+        QApplication::sendEvent(Cells(), &event);
+    }
+    void ClickCell(Integer ACol, Integer ARow, Qt::KeyboardModifiers Modifiers = {}) {
+        const TRect cell = Grid->CellRect(ACol, ARow);
+        const QPoint at(cell.Left + cell.Width() / 2, cell.Top + cell.Height() / 2);
+        Mouse(QEvent::MouseButtonPress, at, Qt::LeftButton, Modifiers);
+        Mouse(QEvent::MouseButtonRelease, at, Qt::NoButton, Modifiers);
+    }
+    // The user drags a line from one point to another.
+    void Drag(QPoint From, QPoint To) {
+        Mouse(QEvent::MouseButtonPress, From, Qt::LeftButton);
+        Mouse(QEvent::MouseMove, To, Qt::LeftButton);
+        Mouse(QEvent::MouseButtonRelease, To, Qt::NoButton);
+    }
+    // What the window shows once the pending paints are done: the window
+    // system's copy, which holds only what was painted.
+    QImage OnScreen(const std::string& Name) {
+        Application->ProcessMessages();
+        QWidget* window = Form->Handle();
+        QImage image = window->screen()->grabWindow(window->winId()).toImage();
+        image.save(QString::fromStdString(TestOutputDir() + "/" + Name));
+        return image;
+    }
+    QColor ColourIn(const QImage& Shot, Integer ACol, Integer ARow) {
+        const TRect cell = Grid->CellRect(ACol, ARow);
+        return Shot.pixelColor(Cells()->mapTo(Form->Handle(), QPoint(cell.Left + 3, cell.Top + 3)));
+    }
 
     TStringGrid* Grid = nullptr;
 };
 
-TEST_F(GridMirrorTest, TheViewShowsTheCellsAndOnDrawCellPaints) {
+TEST_F(GridMirrorTest, OneChangedCellIsRepaintedAloneAndOnDrawCellPaints) {
     Grid->SetCells(1, 1, "before");
     Form->Show();
-    QTableView* view = View();
-    ASSERT_NE(view, nullptr);
-    EXPECT_EQ(view->model()->rowCount(), 50);
-    EXPECT_EQ(view->model()->index(1, 1).data().toString(), Q("before"));
+    Application->ProcessMessages();
+    TPaintRecorder painted;
+    Cells()->installEventFilter(&painted);
     Grid->SetCells(1, 1, "after");
-    EXPECT_EQ(view->model()->index(1, 1).data().toString(), Q("after"));
+    Application->ProcessMessages();
+    const TRect cell = Grid->CellRect(1, 1);
+    ASSERT_EQ(painted.Rects.size(), 1u);
+    EXPECT_EQ(painted.Rects[0], QRect(cell.Left, cell.Top, cell.Width() + 1, cell.Height() + 1));
     Grid->DeleteRow(1);
-    EXPECT_EQ(view->model()->rowCount(), 49);
+    EXPECT_EQ(Grid->RowCount(), 49);
 
     // The state each cell was first drawn in, by column and row.
     std::map<std::pair<Integer, Integer>, TGridDrawState> drawn;
@@ -68,12 +125,8 @@ TEST_F(GridMirrorTest, TheViewShowsTheCellsAndOnDrawCellPaints) {
     };
     Grid->SetColWidths(0, 40);
     Grid->SetRow(2);
-    Application->ProcessMessages();
-    QImage shot = Form->Handle()->grab().toImage();
-    ASSERT_TRUE(shot.save(QString::fromStdString(TestOutputDir() + "/clx_string_grid.png")));
-    TRect red = Grid->CellRect(2, 3);
-    QPoint inside = view->mapTo(Form->Handle(), QPoint(red.Left + 5, red.Top + 5));
-    EXPECT_EQ(shot.pixelColor(inside), QColor(255, 0, 0));
+    QImage shot = OnScreen("clx_string_grid.png");
+    EXPECT_EQ(ColourIn(shot, 2, 3), QColor(255, 0, 0));
     EXPECT_TRUE((drawn[{0, 5}].Contains(gdFixed)));
     EXPECT_TRUE((drawn[{1, 2}].Contains(gdSelected)));
     EXPECT_FALSE((drawn[{2, 4}].Contains(gdSelected)));
@@ -90,36 +143,39 @@ TEST_F(GridMirrorTest, KeysMoveTheCellAndTypingEditsIt) {
     std::vector<Integer> keys;
     Grid->OnKeyDown = [&](TObject*, Integer& Key, TShiftState) { keys.push_back(Key); };
     Form->Show();
-    QTableView* view = View();
-    Press(view, Qt::Key_Down);
+    QWidget* grid = Grid->Handle();
+    Press(grid, Qt::Key_Down);
     EXPECT_EQ(Grid->Row(), 2);
-    Press(view, Qt::Key_Up);
-    Press(view, Qt::Key_Tab);
+    Press(grid, Qt::Key_Up);
+    Press(grid, Qt::Key_Tab);
     EXPECT_EQ(Grid->Col(), 2);
-    Press(view, Qt::Key_Backtab, Qt::ShiftModifier);
+    Press(grid, Qt::Key_Backtab, Qt::ShiftModifier);
     EXPECT_EQ(Grid->Col(), 1);
     EXPECT_EQ(keys, (std::vector<Integer>{Key_Down, Key_Up, Key_Tab, Key_Backtab}));
 
-    Press(view, Qt::Key_Return);
+    Press(grid, Qt::Key_Return);
     ASSERT_TRUE(Grid->EditorMode());
-    auto* line = qobject_cast<QLineEdit*>(view->indexWidget(view->model()->index(1, 1)));
+    QLineEdit* line = Editor();
     ASSERT_NE(line, nullptr);
     EXPECT_EQ(line->text(), Q("old"));
     EXPECT_EQ(line->selectedText(), Q("old"));
+    const TRect cell = Grid->CellRect(1, 1);
+    EXPECT_EQ(line->geometry(), QRect(cell.Left, cell.Top, cell.Width(), cell.Height()));
     TypeInto(line, Q("ne"));
     EXPECT_EQ(Grid->InplaceEditor()->Text(), "ne");
     Grid->InplaceEditor()->SetSelText("w");
     EXPECT_EQ(line->text(), Q("new"));
     Press(line, Qt::Key_Return);
     EXPECT_FALSE(Grid->EditorMode());
+    EXPECT_FALSE(line->isVisible());
     EXPECT_EQ(sets, (std::vector<AnsiString>{"n", "ne", "new", "new"}));
     EXPECT_EQ(Grid->Cells(1, 1), "new");
     EXPECT_EQ(keys.back(), Key_Return) << "keys in the editor reach the grid";
 
     sets.clear();
-    TypeInto(view, Q("x"));
+    TypeInto(grid, Q("x"));
     ASSERT_TRUE(Grid->EditorMode()) << "typing on the grid starts editing";
-    Press(view->indexWidget(view->model()->index(1, 1)), Qt::Key_Escape);
+    Press(Editor(), Qt::Key_Escape);
     EXPECT_FALSE(Grid->EditorMode());
     EXPECT_EQ(sets, (std::vector<AnsiString>{"x", "new"}));
     EXPECT_EQ(Grid->Cells(1, 1), "new");
@@ -143,43 +199,38 @@ TEST_F(GridMirrorTest, KeysInTheEditorReachTheFormsPreviewAndTheGridsKeyEvents) 
             Key = 0;
     };
     Form->Show();
-    Press(View(), Qt::Key_Return);
+    Press(Grid->Handle(), Qt::Key_Return);
     ASSERT_TRUE(Grid->EditorMode());
-    QWidget* line = View()->indexWidget(View()->model()->index(1, 1));
     heard.clear();
-    TypeInto(line, Q("axc"));
+    TypeInto(Editor(), Q("axc"));
     EXPECT_EQ(Grid->InplaceEditor()->Text(), "bc");
     EXPECT_EQ(heard, (std::vector<AnsiString>{"form 65", "up 65", "form 88", "up 88", "form 67",
                                               "up 67"}));
 }
 
-TEST_F(GridMirrorTest, RepaintingTheGridRepaintsItsCellsAndFixedRows) {
+TEST_F(GridMirrorTest, RepaintingTheGridRepaintsItsCells) {
     Form->Show();
     Application->ProcessMessages();
-    QTableView* view = View();
     TPaintCounter cells;
-    TPaintCounter fixedRows;
-    view->viewport()->installEventFilter(&cells);
-    view->horizontalHeader()->viewport()->installEventFilter(&fixedRows);
+    Cells()->installEventFilter(&cells);
     Grid->Invalidate();
     Application->ProcessMessages();
     EXPECT_GT(cells.Count, 0);
-    EXPECT_GT(fixedRows.Count, 0);
 }
 
 TEST_F(GridMirrorTest, TypingIntoAShorterCellAfterEditingALongerOneStartsAfresh) {
     Grid->SetOptions(TGridOptions(Grid->Options()).Include(goEditing));
     Grid->SetCells(1, 2, "short");
     Form->Show();
-    QTableView* view = View();
-    Press(view, Qt::Key_Return);
-    TypeInto(view->indexWidget(view->model()->index(1, 1)), Q("a much longer text"));
-    Press(view, Qt::Key_Return);
-    Press(view, Qt::Key_Down);
-    TypeInto(view, Q("L"));
+    QWidget* grid = Grid->Handle();
+    Press(grid, Qt::Key_Return);
+    TypeInto(Editor(), Q("a much longer text"));
+    Press(grid, Qt::Key_Return);
+    Press(grid, Qt::Key_Down);
+    TypeInto(grid, Q("L"));
     ASSERT_TRUE(Grid->EditorMode());
     EXPECT_EQ(Grid->InplaceEditor()->Text(), "L");
-    Press(view, Qt::Key_Escape);
+    Press(grid, Qt::Key_Escape);
     EXPECT_EQ(Grid->Cells(1, 2), "short");
     EXPECT_EQ(Grid->Cells(1, 1), "a much longer text");
 }
@@ -215,71 +266,62 @@ TEST_F(GridMirrorTest, TheFixedRowStaysWhileRowsScrollAndItsLinesSizeColumns) {
         pressed.push_back(Grid->MouseCoord(X, Y));
     };
     Form->Show();
-    QTableView* view = View();
     Grid->SetTopRow(30);
-    Application->ProcessMessages();
-    QImage shot = Form->Handle()->grab().toImage();
-    auto colourAt = [&](Integer ACol, Integer ARow) {
-        TRect cell = Grid->CellRect(ACol, ARow);
-        return shot.pixelColor(view->mapTo(Form->Handle(), QPoint(cell.Left + 5, cell.Top + 5)));
-    };
+    QImage shot = OnScreen("clx_string_grid_scrolled.png");
     EXPECT_EQ(Grid->CellRect(1, 30).Top, Grid->RowHeights(0) + 1);
-    EXPECT_EQ(colourAt(1, 0), QColor(0, 0, 255)) << "the fixed row is still shown";
-    EXPECT_NE(colourAt(1, 30), QColor(0, 0, 255));
+    EXPECT_EQ(ColourIn(shot, 1, 0), QColor(0, 0, 255)) << "the fixed row is still shown";
+    EXPECT_NE(ColourIn(shot, 1, 30), QColor(0, 0, 255));
 
     // One press reaches OnMouseDown once, in client coordinates, on the
     // fixed row as on the rows below.
-    QHeaderView* header = view->horizontalHeader();
-    TRect fixedCell = Grid->CellRect(1, 0);
-    ClickAt(header->viewport(), QPoint(fixedCell.Left + 5, fixedCell.Top + 5));
-    TRect cell = Grid->CellRect(2, 31);
-    ClickAt(view->viewport(), view->viewport()->mapFrom(view, QPoint(cell.Left + 5, cell.Top + 5)));
+    ClickCell(1, 0);
+    ClickCell(2, 31);
     EXPECT_EQ(pressed, (std::vector<TGridCoord>{{1, 0}, {2, 31}}));
     EXPECT_EQ(Grid->Row(), 31);
 
     // The user drags the right line of column 1 thirty pixels to the right.
-    const int line = header->sectionViewportPosition(1) + header->sectionSize(1) - 1;
-    auto mouse = [&](QEvent::Type Type, int X, Qt::MouseButtons Buttons) {
-        QPointF at(X, 5);
-        QMouseEvent event(Type, at, header->viewport()->mapToGlobal(at), Qt::LeftButton, Buttons,
-                          Qt::NoModifier);
-        QApplication::sendEvent(header->viewport(), &event);
-    };
-    mouse(QEvent::MouseButtonPress, line, Qt::LeftButton);
-    mouse(QEvent::MouseMove, line + 30, Qt::LeftButton);
-    mouse(QEvent::MouseButtonRelease, line + 30, Qt::NoButton);
+    const Integer line = Grid->CellRect(1, 0).Right;
+    Drag(QPoint(line, 5), QPoint(line + 30, 5));
     EXPECT_EQ(Grid->ColWidths(1), 64 + 30);
+    EXPECT_EQ(Grid->ColWidths(2), 64);
+    EXPECT_EQ(Grid->Row(), 31) << "sizing selects nothing";
+    // Below the fixed rows a line is only the edge of a cell.
+    const Integer lower = Grid->CellRect(2, 31).Right;
+    Drag(QPoint(lower, Grid->CellRect(2, 31).Top + 5), QPoint(lower + 30, 40));
     EXPECT_EQ(Grid->ColWidths(2), 64);
 }
 
-TEST_F(GridMirrorTest, LeftColAndCellRectFollowWhatTheViewShows) {
+TEST_F(GridMirrorTest, LeftColAndCellRectFollowWhatIsPainted) {
     Grid->SetColCount(7);
-    Grid->SetColWidths(0, 40);
+    Grid->SetColWidths(0, 60);
+    // Each column painted in a colour of its own.
+    auto colourOf = [](Integer ACol) { return QColor(20 * ACol, 200 - 20 * ACol, 100); };
+    Grid->OnDrawCell = [&](TObject*, Integer ACol, Integer, TRect Rect, TGridDrawState) {
+        Grid->Canvas()->Brush()->SetColor(ColourOf(colourOf(ACol)));
+        Grid->Canvas()->FillRect(Rect);
+    };
     Integer changes = 0;
     Grid->OnTopLeftChanged = [&](TObject*) { ++changes; };
     Form->Show();
-    Application->ProcessMessages();
-    QTableView* view = View();
-    auto shownAt = [&](Integer ACol) {
-        QRect shown = view->visualRect(view->model()->index(Grid->Row(), ACol));
-        return view->viewport()->mapTo(view, shown.topLeft()).x();
-    };
     const Integer partlyShown = Grid->LeftCol() + Grid->VisibleColCount();
-    ASSERT_GT(shownAt(partlyShown) + Grid->ColWidths(partlyShown), view->viewport()->width());
+    ASSERT_GT(Grid->CellRect(partlyShown, 1).Right, Grid->ClientWidth());
 
-    ClickAt(view->viewport(), QPoint(shownAt(partlyShown) + 3, 30));
+    ClickCell(partlyShown, 1);
     EXPECT_EQ(Grid->Col(), partlyShown);
     EXPECT_EQ(Grid->LeftCol(), 2);
     EXPECT_EQ(changes, 1);
-    EXPECT_EQ(Grid->CellRect(partlyShown, Grid->Row()).Left, shownAt(partlyShown))
-        << "a control placed with CellRect covers the cell the view shows";
-    EXPECT_EQ(shownAt(0), 0) << "the fixed column stays";
-    EXPECT_EQ(shownAt(2), 41) << "LeftCol comes next";
+    QImage shot = OnScreen("clx_string_grid_left_col.png");
+    for (Integer col : {Integer{0}, Integer{2}, partlyShown})
+        EXPECT_EQ(ColourIn(shot, col, 1), colourOf(col)) << col;
+    EXPECT_EQ(Grid->CellRect(0, 1).Left, 0) << "the fixed column stays";
+    EXPECT_EQ(Grid->CellRect(2, 1).Left, 61) << "LeftCol comes next";
+    EXPECT_EQ(Grid->CellRect(1, 1), TRect{}) << "scrolled out of sight";
 
-    view->horizontalScrollBar()->setValue(0);
+    Area()->horizontalScrollBar()->setValue(0);
     EXPECT_EQ(Grid->LeftCol(), 1) << "the user scrolled back";
     EXPECT_EQ(changes, 2);
-    EXPECT_EQ(Grid->CellRect(3, Grid->Row()).Left, shownAt(3));
+    shot = OnScreen("clx_string_grid_left_col_back.png");
+    EXPECT_EQ(ColourIn(shot, 1, 1), colourOf(1));
     EXPECT_EQ(Grid->ColWidths(1), 64) << "scrolled out and back, not sized";
 }
 
@@ -292,25 +334,23 @@ TEST_F(GridMirrorTest, ColumnsThatNarrowAtTheEndOfTheScrollRangeStayInSight) {
         Grid->SetColWidths(col, 300);
     Form->Show();
     Application->ProcessMessages();
-    QTableView* view = View();
-    ASSERT_GE(view->viewport()->width(), 302);
-    ASSERT_LT(view->viewport()->width(), 453);
-    QScrollBar* scrollBar = view->horizontalScrollBar();
+    ASSERT_GE(Grid->ClientWidth(), 302);
+    ASSERT_LT(Grid->ClientWidth(), 453);
+    QScrollBar* scrollBar = Area()->horizontalScrollBar();
     scrollBar->setValue(scrollBar->maximum());
     EXPECT_EQ(Grid->LeftCol(), 3);
-    EXPECT_EQ(view->columnViewportPosition(3), 0);
+    EXPECT_EQ(Grid->CellRect(3, 1).Left, 0);
     for (Integer col = 0; col < 4; ++col)
         Grid->SetColWidths(col, 150);
     Application->ProcessMessages();
     EXPECT_EQ(scrollBar->maximum(), 2);
     EXPECT_EQ(Grid->LeftCol(), 2);
-    EXPECT_EQ(view->columnViewportPosition(3), 151);
+    EXPECT_EQ(Grid->CellRect(3, 1).Left, 151);
 }
 
-// Rows deleted one after another reach the view as one change, painted
-// right even before it: each row keeps its height, and the current cell
-// stays.
-TEST_F(GridMirrorTest, RowsDeletedInARunReachTheViewWithTheirHeightsAndTheCurrentCell) {
+// Rows deleted one after another keep each row's height, and the current
+// cell stays, in the grid and in what is painted.
+TEST_F(GridMirrorTest, RowsDeletedInARunKeepTheirHeightsAndTheCurrentCell) {
     // Every row in sight, before and after: no scroll range changes.
     Grid->SetBounds(8, 8, 380, 500);
     Grid->SetDefaultRowHeight(4);
@@ -330,23 +370,103 @@ TEST_F(GridMirrorTest, RowsDeletedInARunReachTheViewWithTheirHeightsAndTheCurren
 
     for (Integer done = 0; done < 20; ++done)
         Grid->DeleteRow(10);
-    Form->Handle()->grab();
-    EXPECT_EQ(tallPainted, tall) << "painted before the event loop ran";
     Application->ProcessMessages();
-
-    QTableView* view = View();
-    EXPECT_EQ(view->verticalHeader()->count(), 30);
+    EXPECT_EQ(tallPainted, tall);
+    EXPECT_EQ(Grid->RowCount(), 30);
     EXPECT_EQ(Grid->Cells(1, 20), "row 40");
-    const int line = static_cast<int>(Grid->GridLineWidth());
-    EXPECT_EQ(view->rowHeight(20), tall + line) << "the tall row that moved up";
-    EXPECT_EQ(view->rowHeight(12), Grid->DefaultRowHeight() + line) << "in the tall row's place";
-    EXPECT_TRUE(view->isRowHidden(0)) << "the fixed row, shown by the header";
-    EXPECT_FALSE(view->isRowHidden(1));
-    EXPECT_EQ(view->currentIndex().row(), Grid->Row());
-    EXPECT_EQ(view->currentIndex().column(), Grid->Col());
-
-    Grid->DeleteRow(25);
-    EXPECT_EQ(view->verticalHeader()->count(), 29) << "the next turn's row goes on its own";
+    EXPECT_EQ(Grid->RowHeights(20), tall) << "the tall row that moved up";
+    EXPECT_EQ(Grid->RowHeights(12), Grid->DefaultRowHeight()) << "in the tall row's place";
+    EXPECT_EQ(Grid->CellRect(1, 21).Top - Grid->CellRect(1, 20).Top, tall + 1);
+    EXPECT_EQ(Grid->Row(), Grid->RowCount() - 1) << "the current row, kept within the rows";
 }
+
+// The window at three sizes: the scroll bars show exactly while cells are
+// out of sight, the client area is what the scroll bars leave, and the
+// mouse and keys reach the cells painted, also after the user sized a
+// column and a row.
+struct TWindowSize {
+    const char* Name;
+    Integer Width;
+    Integer Height;
+};
+
+class GridAtSize : public GridMirrorTest, public testing::WithParamInterface<TWindowSize> {};
+
+TEST_P(GridAtSize, MouseKeysScrollBarsAndSizingAgreeWithWhatIsPainted) {
+    const TWindowSize size = GetParam();
+    Grid->SetColCount(8);
+    Grid->SetRowCount(40);
+    Grid->SetOptions(TGridOptions(Grid->Options()).Include(goColSizing).Include(goRowSizing));
+    Grid->SetAlign(alClient);
+    // Each cell painted in a colour of its own.
+    auto colourOf = [](Integer ACol, Integer ARow) {
+        return QColor(30 * ACol, 6 * ARow, 255 - 30 * ACol);
+    };
+    Grid->OnDrawCell = [&](TObject*, Integer ACol, Integer ARow, TRect Rect, TGridDrawState State) {
+        Grid->Canvas()->Brush()->SetColor(
+            State.Contains(gdSelected) ? clYellow : ColourOf(colourOf(ACol, ARow)));
+        Grid->Canvas()->FillRect(Rect);
+    };
+    Form->SetBounds(0, 0, size.Width, size.Height);
+    Form->Show();
+    Application->ProcessMessages();
+    const QSize client = Cells()->size();
+    EXPECT_EQ(client, QSize(Grid->ClientWidth(), Grid->ClientHeight()))
+        << "the client area is what the scroll bars leave";
+    const bool across = Grid->CellRect(Grid->ColCount() - 1, 1).Right > Grid->ClientWidth() ||
+                        Grid->CellRect(Grid->ColCount() - 1, 1).Width() == 0;
+    const bool down = Grid->VisibleRowCount() < Grid->RowCount() - Grid->FixedRows();
+    EXPECT_EQ(Area()->horizontalScrollBar()->isVisible(), across);
+    EXPECT_EQ(Area()->verticalScrollBar()->isVisible(), down);
+
+    auto check = [&](const char* Step) {
+        const QImage shot = OnScreen("clx_grid_" + std::string(size.Name) + "_" + Step + ".png");
+        for (Integer row : {Grid->TopRow(), Grid->TopRow() + 1})
+            for (Integer col : {Grid->LeftCol(), Grid->LeftCol() + 1}) {
+                if (Grid->CellRect(col, row).Right >= Grid->ClientWidth())
+                    continue;
+                const QColor expected = Grid->Col() == col && Grid->Row() == row
+                                            ? QColor(255, 255, 0)
+                                            : colourOf(col, row);
+                EXPECT_EQ(ColourIn(shot, col, row), expected) << Step << " " << col << ", " << row;
+            }
+    };
+    ClickCell(2, 3);
+    EXPECT_EQ(Grid->Col(), 2);
+    EXPECT_EQ(Grid->Row(), 3);
+    check("click");
+
+    // Down to the last row: it comes into sight, the bar follows.
+    for (Integer row = 3; row < Grid->RowCount() - 1; ++row)
+        Press(Grid->Handle(), Qt::Key_Down);
+    EXPECT_EQ(Grid->Row(), Grid->RowCount() - 1);
+    EXPECT_GT(Grid->CellRect(2, Grid->Row()).Width(), 0) << "the current row is in sight";
+    EXPECT_EQ(Area()->verticalScrollBar()->value(), Grid->TopRow() - Grid->FixedRows());
+    check("last-row");
+
+    // The user sizes column 1 wider and row 0 taller by their lines.
+    const Integer widthBefore = Grid->ColWidths(1);
+    const Integer line = Grid->CellRect(1, 0).Right;
+    Drag(QPoint(line, 5), QPoint(line + 150, 5));
+    EXPECT_EQ(Grid->ColWidths(1), widthBefore + 150);
+    const Integer rowLine = Grid->CellRect(0, 0).Bottom;
+    Drag(QPoint(5, rowLine), QPoint(5, rowLine + 10));
+    EXPECT_EQ(Grid->RowHeights(0), Grid->DefaultRowHeight() + 10);
+    check("sized");
+    EXPECT_EQ(Cells()->size(), QSize(Grid->ClientWidth(), Grid->ClientHeight()));
+
+    // A click on the cell the mouse is over after the sizing.
+    const TRect target = Grid->CellRect(Grid->LeftCol(), Grid->TopRow() + 1);
+    ClickCell(Grid->LeftCol(), Grid->TopRow() + 1);
+    EXPECT_EQ(Grid->MouseCoord(target.Left + 1, target.Top + 1),
+              (TGridCoord{Grid->Col(), Grid->Row()}));
+    check("click-after-sizing");
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, GridAtSize,
+                         testing::Values(TWindowSize{"default", 400, 300},
+                                         TWindowSize{"1100x700", 1100, 700},
+                                         TWindowSize{"1600x1000", 1600, 1000}),
+                         [](const auto& Info) { return std::string(Info.param.Name); });
 
 } // namespace

@@ -11,9 +11,11 @@
 #include "TestSupport.h"
 
 #include <QtCore/QTimer>
+#include <QtGui/QFontMetrics>
 #include <QtGui/QImage>
 #include <QtGui/QKeyEvent>
 #include <QtGui/QPainter>
+#include <QtTest/QTest>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QFrame>
 #include <QtWidgets/QInputDialog>
@@ -103,6 +105,48 @@ TEST_F(MirrorTest, AccessKeysShowOnlyWithAControlToFocus) {
     delete edit;
     EXPECT_EQ(label->FocusControl(), nullptr);
     EXPECT_EQ(qlabel->buddy(), nullptr);
+}
+
+// A form file lists the label before the control it focuses, so the
+// control's widget is made after the label's.
+TEST_F(MirrorTest, AnAccessKeyFocusesAControlMadeAfterTheLabel) {
+    auto* label = NewComponent<TLabel>(Form);
+    label->SetParent(Form);
+    label->SetCaption("&Customer:");
+    auto* panel = NewComponent<TPanel>(Form);
+    panel->SetParent(Form);
+    panel->SetBounds(100, 0, 200, 100);
+    auto* edit = NewComponent<TEdit>(Form);
+    edit->SetParent(panel);
+    label->SetFocusControl(edit);
+    auto* other = NewComponent<TEdit>(Form);
+    other->SetParent(Form);
+    other->SetBounds(0, 150, 80, 24);
+    Form->Show();
+    Application->ProcessMessages();
+    auto* qlabel = qobject_cast<QLabel*>(label->Handle());
+    EXPECT_EQ(qlabel->text(), Q("&Customer:"));
+    EXPECT_EQ(qlabel->buddy(), edit->Handle());
+
+    QApplication::setActiveWindow(Form->Handle());
+    other->SetFocus();
+    Application->ProcessMessages();
+    QTest::keyClick(Form->Handle(), Qt::Key_C, Qt::AltModifier);
+    Application->ProcessMessages();
+    EXPECT_TRUE(edit->Focused());
+}
+
+// The font colour is the text of an enabled control; a disabled one shows
+// the style's greyed text.
+TEST_F(MirrorTest, ADisabledControlLooksDisabled) {
+    auto* button = NewComponent<TButton>(Form);
+    button->SetParent(Form);
+    button->SetCaption("Delete");
+    button->SetEnabled(false);
+    const QPalette palette = button->Handle()->palette();
+    EXPECT_EQ(palette.color(QPalette::Active, QPalette::ButtonText), ColorToQColor(button->Font()->Color()));
+    EXPECT_NE(palette.color(QPalette::Disabled, QPalette::ButtonText),
+              palette.color(QPalette::Active, QPalette::ButtonText));
 }
 
 TEST_F(MirrorTest, FontsShowBeforeAndAfterTheWidgetExists) {
@@ -459,6 +503,31 @@ TEST_F(MirrorTest, TheQtServiceAsksForInput) {
     AnsiString value = "old";
     EXPECT_TRUE(InputQuery("Rename", "New name:", value));
     EXPECT_EQ(value, "new");
+}
+
+// The title bar shows the whole title: the boxes are not only as wide as
+// their short texts.
+TEST_F(MirrorTest, MessageAndInputBoxesAreWideEnoughForTheirTitles) {
+    TQtDialogService qt;
+    TDialogServiceGuard useQt(qt);
+    const QString title = Q("Input new value for ExtendedTranslationsproperty");
+    const int titleWidth = QFontMetrics(QApplication::font()).horizontalAdvance(title);
+    int boxWidth = 0;
+    WhenModal<QMessageBox>([&](QMessageBox* Box) {
+        boxWidth = Box->width();
+        Box->reject();
+    });
+    qt.MessageBox(MessageDlgRequest(title.toStdString(), "Saved.", mtCustom, {mbOk}));
+    EXPECT_GT(boxWidth, titleWidth + 100);
+
+    int dialogWidth = 0;
+    WhenModal<QInputDialog>([&](QInputDialog* Dialog) {
+        dialogWidth = Dialog->width();
+        Dialog->reject();
+    });
+    AnsiString value = "1";
+    EXPECT_FALSE(InputQuery(title.toStdString(), "Value:", value));
+    EXPECT_GT(dialogWidth, titleWidth + 100);
 }
 
 TEST_F(MirrorTest, TheQtServiceRunsModalFormsInALocalLoop) {
