@@ -14,9 +14,8 @@
 namespace {
 
 // One direction for every editor of the process: +1 ascending, -1
-// descending. The first sort is ascending, as a person expects of a click
-// on a header; the same column again reverses it.
-Integer SortDirection = 1;
+// descending, descending at start; the same column again reverses it.
+Integer SortDirection = -1;
 
 // A key as duplicates are counted, folded as AnsiCompareText compares;
 // the usual ASCII keys take the short way.

@@ -12,7 +12,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${ZX_BUILD_DIR:-build}
 out=$(realpath -m "${1:-$build/real-use/$(date +%Y%m%d-%H%M%S)}")
-for tool in Xvfb xdotool openbox import; do
+for tool in Xvfb xdotool xwininfo openbox import; do
   command -v "$tool" >/dev/null || { echo "real-use.sh needs $tool" >&2; exit 2; }
 done
 cmake -S . -B "$build" -G Ninja >/dev/null
@@ -97,6 +97,13 @@ focus_on() {
   sleep 0.3
 }
 
+# The top left corner of the window's client area on the screen, into X
+# and Y (xdotool's geometry is off by the window manager's frame).
+client_origin() {
+  X=$(xwininfo -id "$1" | awk '/Absolute upper-left X/ {print $4}')
+  Y=$(xwininfo -id "$1" | awk '/Absolute upper-left Y/ {print $4}')
+}
+
 keys() {
   xdotool key --clearmodifiers "$@"
   sleep 0.4
@@ -109,8 +116,8 @@ size_window() {
   focus_on "$id"
   if [ "$size" = maximized ]; then
     if [ -n "$wm" ]; then
-      eval "$(xdotool getwindowgeometry --shell "$id")"
-      xdotool mousemove $((X + WIDTH / 2)) $((Y - 10)) click --repeat 2 --delay 80 1
+      client_origin "$id"
+      xdotool mousemove $((X + 200)) $((Y - 10)) click --repeat 2 --delay 80 1
     else
       xdotool windowmove "$id" 0 0 windowsize "$id" 1280 800
     fi
@@ -122,7 +129,7 @@ size_window() {
 
 # A click at a point of the window, relative to its top left corner.
 click_in() {
-  eval "$(xdotool getwindowgeometry --shell "$1")"
+  client_origin "$1"
   xdotool mousemove $((X + $2)) $((Y + $3)) click 1
   sleep 0.4
 }
@@ -214,9 +221,12 @@ walk_zxide() {
   shot zxide-bad-ids-units "Tools > Check bad string IDs in unit: every unit of the project listed"
   xdotool type --delay 60 "Example"
   keys Return
-  if window_titled '^Bad string IDs$' >/dev/null; then
+  local bad
+  if bad=$(window_titled '^Bad string IDs$'); then
     shot zxide-bad-ids "the Bad string IDs window lists SMissing of Example.dpr"
-    keys Down Return
+    # A double click on the finding's row, below the window's text and header.
+    client_origin "$bad"
+    xdotool mousemove $((X + 40)) $((Y + 64)) click --repeat 2 --delay 80 1
     shot zxide-view-source "View Source: zxide's edit window in front, the cursor on the ShowMessage line"
   else
     shot zxide-bad-ids-none "no Bad string IDs window: the message shown instead"

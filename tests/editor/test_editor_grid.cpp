@@ -121,7 +121,7 @@ INSTANTIATE_TEST_SUITE_P(Sizes, EditorGridAtSize,
 
 using EditorGrid = TDemoEditorTest;
 
-TEST_F(EditorGrid, DraggingAColumnLineSizesWithoutSortingAndAHeaderClickSortsAscendingFirst) {
+TEST_F(EditorGrid, DraggingAColumnLineSizesWithoutSortingAndAHeaderClickSortsDescendingFirst) {
     Edit(stCaptions, DesignSelected, [&](TzxTransEditFrm& Form) {
         TStringGrid& grid = *Form.Grid1;
         Application->ProcessMessages();
@@ -148,11 +148,11 @@ TEST_F(EditorGrid, DraggingAColumnLineSizesWithoutSortingAndAHeaderClickSortsAsc
         };
         ClickCell(grid, 1, 0);
         EXPECT_EQ(Form.SortColumnIndex(), 1);
-        EXPECT_TRUE(sortedBy(+1)) << "the first click sorts ascending";
+        EXPECT_TRUE(sortedBy(-1)) << "the first click sorts descending";
         EXPECT_TRUE(sortMenu.Items(1)->Checked()) << "View > Sort shows the header's sort";
         EXPECT_FALSE(sortMenu.Items(0)->Checked());
         ClickCell(grid, 1, 0);
-        EXPECT_TRUE(sortedBy(-1)) << "the second click reverses";
+        EXPECT_TRUE(sortedBy(+1)) << "the second click reverses";
         EXPECT_EQ(grid.CellRect(1, 0), header) << "the header stays put";
         ClickItem(Form, "miClose");
     });
