@@ -95,47 +95,19 @@ void InitQExcludedEditor() {
     if (GetClass("TfrmExcludeFromTranslation"))
         return;
     RegisterClass(F::StaticClass());
-    RegisterMethod("FormCreate", &F::FormCreate);
-    RegisterMethod("FormShow", &F::FormShow);
-    RegisterMethod("FormCloseQuery", &F::FormCloseQuery);
-    RegisterMethod("alExcludeUpdate", &F::alExcludeUpdate);
-    RegisterMethod("tvComponentsChange", &F::tvComponentsChange);
-    RegisterMethod("tvComponentsCollapsing", &F::tvComponentsCollapsing);
-    RegisterMethod("tvComponentsDblClick", &F::tvComponentsDblClick);
-    RegisterMethod("tvPropertiesDblClick", &F::tvPropertiesDblClick);
-    RegisterMethod("cbComponentsChange", &F::cbComponentsChange);
-    RegisterMethod("pcExcludedChange", &F::pcExcludedChange);
-    RegisterMethod("ListDblClick", &F::ListDblClick);
-    RegisterMethod("lbExclComponentsDragOver", &F::lbExclComponentsDragOver);
-    RegisterMethod("lbExclComponentsDragDrop", &F::lbExclComponentsDragDrop);
-    RegisterMethod("lbExclPropertiesDragOver", &F::lbExclPropertiesDragOver);
-    RegisterMethod("lbExclPropertiesDragDrop", &F::lbExclPropertiesDragDrop);
-    RegisterMethod("lbExclPropertiesMeasureItem", &F::lbExclPropertiesMeasureItem);
-    RegisterMethod("lbExclPropertiesDrawItem", &F::lbExclPropertiesDrawItem);
-    RegisterMethod("splLeftMoved", &F::splLeftMoved);
-    RegisterMethod("splPropertiesMoved", &F::splPropertiesMoved);
-    RegisterMethod("pmComponentsPopup", &F::pmComponentsPopup);
-    RegisterMethod("pmPropertiesPopup", &F::pmPropertiesPopup);
-    RegisterMethod("pmListsPopup", &F::pmListsPopup);
-    RegisterMethod("pmDefaultsPopup", &F::pmDefaultsPopup);
-    RegisterMethod("acAddComponentExecute", &F::acAddComponentExecute);
-    RegisterMethod("acAddAllByComponentExecute", &F::acAddAllByComponentExecute);
-    RegisterMethod("acAddCompChildsExecute", &F::acAddCompChildsExecute);
-    RegisterMethod("acAddAllWithPropertyExecute", &F::acAddAllWithPropertyExecute);
-    RegisterMethod("acAddPropertyExecute", &F::acAddPropertyExecute);
-    RegisterMethod("acAddPropertyByTypeExecute", &F::acAddPropertyByTypeExecute);
-    RegisterMethod("acAddPropertyAsSelectedTypeExecute", &F::acAddPropertyAsSelectedTypeExecute);
-    RegisterMethod("acAddPropertyByNameExecute", &F::acAddPropertyByNameExecute);
-    RegisterMethod("acDeleteFromListExecute", &F::acDeleteFromListExecute);
-    RegisterMethod("acClearListExecute", &F::acClearListExecute);
-    RegisterMethod("acClearAllExecute", &F::acClearAllExecute);
-    RegisterMethod("acSortListExecute", &F::acSortListExecute);
-    RegisterMethod("acDefaultsExecute", &F::acDefaultsExecute);
-    RegisterMethod("acAddToDefaultsExecute", &F::acAddToDefaultsExecute);
-    RegisterMethod("acClearDefaultsExecute", &F::acClearDefaultsExecute);
-    RegisterMethod("acInsertAllDefaultsExecute", &F::acInsertAllDefaultsExecute);
-    RegisterMethod("acSaveDefaultsExecute", &F::acSaveDefaultsExecute);
-    RegisterMethod("acAutoSaveDefaultsExecute", &F::acAutoSaveDefaultsExecute);
+    ZX_METHODS(F, FormCreate, FormShow, FormCloseQuery, alExcludeUpdate, tvComponentsChange,
+               tvComponentsCollapsing, tvComponentsDblClick, tvPropertiesDblClick,
+               cbComponentsChange, pcExcludedChange, ListDblClick, lbExclComponentsDragOver,
+               lbExclComponentsDragDrop, lbExclPropertiesDragOver, lbExclPropertiesDragDrop,
+               lbExclPropertiesMeasureItem, lbExclPropertiesDrawItem, splLeftMoved,
+               splPropertiesMoved, pmComponentsPopup, pmPropertiesPopup, pmListsPopup,
+               pmDefaultsPopup, acAddComponentExecute, acAddAllByComponentExecute,
+               acAddCompChildsExecute, acAddAllWithPropertyExecute, acAddPropertyExecute,
+               acAddPropertyByTypeExecute, acAddPropertyAsSelectedTypeExecute,
+               acAddPropertyByNameExecute, acDeleteFromListExecute, acClearListExecute,
+               acClearAllExecute, acSortListExecute, acDefaultsExecute, acAddToDefaultsExecute,
+               acClearDefaultsExecute, acInsertAllDefaultsExecute, acSaveDefaultsExecute,
+               acAutoSaveDefaultsExecute);
 }
 
 // ---------------------------------------------------------------------------

@@ -12,6 +12,7 @@
 #include "clx/ExtCtrls.h"
 #include "clx/Menus.h"
 #include "clx/StdCtrls.h"
+#include "rtl/Scopes.h"
 
 namespace {
 
@@ -171,15 +172,11 @@ void TfrmExcludeFromTranslation::acAddAllWithPropertyExecute(TObject*) {
 
 void TfrmExcludeFromTranslation::WhileScreenOff(const std::function<void()>& Walk) {
     SetUpdatesEnabled(false);
-    try {
-        Walk();
-    } catch (...) {
+    TFinally screenOn([this] {
         SetUpdatesEnabled(true);
         Repaint();
-        throw;
-    }
-    SetUpdatesEnabled(true);
-    Repaint();
+    });
+    Walk();
 }
 
 void TfrmExcludeFromTranslation::acAddPropertyExecute(TObject*) {

@@ -44,8 +44,7 @@ TfrmWidthsTooltip::~TfrmWidthsTooltip() {
 void TfrmWidthsTooltip::AfterConstruction() {
     if (!GetClass("TfrmWidthsTooltip")) {
         RegisterClass(TfrmWidthsTooltip::StaticClass());
-        RegisterMethod("FormCreate", &TfrmWidthsTooltip::FormCreate);
-        RegisterMethod("sgInfoDrawCell", &TfrmWidthsTooltip::sgInfoDrawCell);
+        ZX_METHODS(TfrmWidthsTooltip, FormCreate, sgInfoDrawCell);
     }
     ReadFormData(FormData_Q_WidthsTooltip(), this);
     sgInfo = FormControl<TStringGrid>(this, "sgInfo");

@@ -65,12 +65,10 @@ TDefFontsList::TDefFontsList() {
 }
 
 TDefFontsList::~TDefFontsList() {
-    try {
+    RunReported(this, [this] {
         if (FModified)
             WriteToRegistry(DefFontsKey);
-    } catch (...) {
-        HandleApplicationException(this);
-    }
+    });
     Clear();
 }
 
@@ -180,6 +178,7 @@ void TDefFontsList::ReadFromRegistry(const AnsiString& Key) {
                            settings->ReadString(EntryValue("FontInfoFont", index)), charset);
         }
     } catch (const Exception&) {
+        // Unreadable settings leave the fonts read so far; the rest take defaults.
     }
 }
 
@@ -209,14 +208,8 @@ Integer DefFontsDlg(TDefFontsList* List) {
 void TfrmDefFonts::AfterConstruction() {
     if (!GetClass("TfrmDefFonts")) {
         RegisterClass(TfrmDefFonts::StaticClass());
-        RegisterMethod("FormCreate", &TfrmDefFonts::FormCreate);
-        RegisterMethod("FormShow", &TfrmDefFonts::FormShow);
-        RegisterMethod("ListView1Change", &TfrmDefFonts::ListView1Change);
-        RegisterMethod("edLanguageChange", &TfrmDefFonts::edLanguageChange);
-        RegisterMethod("btnAddClick", &TfrmDefFonts::btnAddClick);
-        RegisterMethod("btnReplaceClick", &TfrmDefFonts::btnReplaceClick);
-        RegisterMethod("btnDeleteClick", &TfrmDefFonts::btnDeleteClick);
-        RegisterMethod("btnClearClick", &TfrmDefFonts::btnClearClick);
+        ZX_METHODS(TfrmDefFonts, FormCreate, FormShow, ListView1Change, edLanguageChange,
+                   btnAddClick, btnReplaceClick, btnDeleteClick, btnClearClick);
     }
     ReadFormData(FormData_Q_deffonts(), this);
     ListView1 = FormControl<TListView>(this, "ListView1");

@@ -26,12 +26,8 @@ bool HasEmptyName(const TStrings* List) {
 void TfrmLangNames::AfterConstruction() {
     if (!GetClass("TfrmLangNames")) {
         RegisterClass(TfrmLangNames::StaticClass());
-        RegisterMethod("FormShow", &TfrmLangNames::FormShow);
-        RegisterMethod("lbLanguagesClick", &TfrmLangNames::lbLanguagesClick);
-        RegisterMethod("edNameChange", &TfrmLangNames::edNameChange);
-        RegisterMethod("btnModifyClick", &TfrmLangNames::btnModifyClick);
-        RegisterMethod("lbLanguagesDrawItem", &TfrmLangNames::lbLanguagesDrawItem);
-        RegisterMethod("lbLanguagesMeasureItem", &TfrmLangNames::lbLanguagesMeasureItem);
+        ZX_METHODS(TfrmLangNames, FormShow, lbLanguagesClick, edNameChange, btnModifyClick,
+                   lbLanguagesDrawItem, lbLanguagesMeasureItem);
     }
     ReadFormData(FormData_Q_langnames(), this);
     lbLanguages = FormControl<TListBox>(this, "lbLanguages");

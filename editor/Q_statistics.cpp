@@ -4,6 +4,7 @@
 
 #include "editor/Q_splash.h"
 #include "rtl/Filer.h"
+#include "rtl/Scopes.h"
 #include "runtime/QzxTranslationLine.h"
 
 std::string_view FormData_Q_statistics();
@@ -221,15 +222,11 @@ TTranslationsStats* GetStatistics(TzxCustomLang* Lang, const AnsiString&, bool S
         // One step for the extended items, one per kind.
         SplashInitProgress(StringsTypeCount + 1);
     }
-    try {
-        CountSnapshot(snapshot, *stats, ShowProgress);
-    } catch (...) {
+    TFinally noSplash([ShowProgress] {
         if (ShowProgress)
             NoSplash();
-        throw;
-    }
-    if (ShowProgress)
-        NoSplash();
+    });
+    CountSnapshot(snapshot, *stats, ShowProgress);
     return stats.release();
 }
 
@@ -262,9 +259,7 @@ TfrmStatistics::~TfrmStatistics() {
 void TfrmStatistics::AfterConstruction() {
     if (!GetClass("TfrmStatistics")) {
         RegisterClass(TfrmStatistics::StaticClass());
-        RegisterMethod("FormShow", &TfrmStatistics::FormShow);
-        RegisterMethod("cbLanguagesChange", &TfrmStatistics::cbLanguagesChange);
-        RegisterMethod("cbTranslationsChange", &TfrmStatistics::cbTranslationsChange);
+        ZX_METHODS(TfrmStatistics, FormShow, cbLanguagesChange, cbTranslationsChange);
     }
     ReadFormData(FormData_Q_statistics(), this);
     cbLanguages = FormControl<TComboBox>(this, "cbLanguages");

@@ -51,13 +51,8 @@ Integer EditComboSettings(TzxLangCombo* Combo) {
 void TfrmZxLangComboEditor::AfterConstruction() {
     if (!GetClass("TfrmZxLangComboEditor")) {
         RegisterClass(TfrmZxLangComboEditor::StaticClass());
-        RegisterMethod("FormCreate", &TfrmZxLangComboEditor::FormCreate);
-        RegisterMethod("FormDestroy", &TfrmZxLangComboEditor::FormDestroy);
-        RegisterMethod("lbLanguagesClick", &TfrmZxLangComboEditor::lbLanguagesClick);
-        RegisterMethod("btOKClick", &TfrmZxLangComboEditor::btOKClick);
-        RegisterMethod("cbFlagsChange", &TfrmZxLangComboEditor::cbFlagsChange);
-        RegisterMethod("cbFlagsDrawItem", &TfrmZxLangComboEditor::cbFlagsDrawItem);
-        RegisterMethod("cbFlagsMeasureItem", &TfrmZxLangComboEditor::cbFlagsMeasureItem);
+        ZX_METHODS(TfrmZxLangComboEditor, FormCreate, FormDestroy, lbLanguagesClick, btOKClick,
+                   cbFlagsChange, cbFlagsDrawItem, cbFlagsMeasureItem);
     }
     ReadFormData(FormData_Q_zxComboPropEd(), this);
     lbLanguages = FormControl<TListBox>(this, "lbLanguages");

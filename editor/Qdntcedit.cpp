@@ -40,14 +40,8 @@ void InitQdntcedit() {
     if (GetClass("TfrmNotTranslate"))
         return;
     RegisterClass(F::StaticClass());
-    RegisterMethod("FormShow", &F::FormShow);
-    RegisterMethod("lbCompsClick", &F::lbCompsClick);
-    RegisterMethod("lbCompsDblClick", &F::lbCompsDblClick);
-    RegisterMethod("lbSelectedDblClick", &F::lbSelectedDblClick);
-    RegisterMethod("sbAddClick", &F::sbAddClick);
-    RegisterMethod("sbAddAllClick", &F::sbAddAllClick);
-    RegisterMethod("sbRemoveClick", &F::sbRemoveClick);
-    RegisterMethod("sbRemoveAllClick", &F::sbRemoveAllClick);
+    ZX_METHODS(F, FormShow, lbCompsClick, lbCompsDblClick, lbSelectedDblClick, sbAddClick,
+               sbAddAllClick, sbRemoveClick, sbRemoveAllClick);
 }
 
 void TfrmNotTranslate::AfterConstruction() {

@@ -23,8 +23,7 @@ void RegisterMultilineEditForm() {
     RegisterClxClasses();
     RegisterClass(TzxFormStorage::StaticClass());
     RegisterClass(TzxMultilineEditForm::StaticClass());
-    RegisterMethod("MemoChange", &TzxMultilineEditForm::MemoChange);
-    RegisterMethod("FormCloseQuery", &TzxMultilineEditForm::FormCloseQuery);
+    ZX_METHODS(TzxMultilineEditForm, MemoChange, FormCloseQuery);
 }
 
 } // namespace

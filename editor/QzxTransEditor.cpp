@@ -16,6 +16,7 @@
 #include "clx/Grids.h"
 #include "clx/Menus.h"
 #include "rtl/Filer.h"
+#include "rtl/Scopes.h"
 
 #include <algorithm>
 
@@ -55,43 +56,34 @@ bool TransEditorDlg(TzxCustomLang* Lang, TStringsType Kind, Integer StartIndex, 
                                {Lang->Name()}));
     InitQzxTransEditor();
     std::unique_ptr<TzxTransEditFrm> form(NewForm<TzxTransEditFrm>(Application));
-    auto freeWorkingCopy = [&form] {
-        delete form->FWorkingCopy;
-        form->FWorkingCopy = nullptr;
-    };
-    try {
-        if (Flags.Contains(sfRunTime)) {
-            form->MenuItem("About1")->SetVisible(false);
-            form->MenuItem("N7")->SetVisible(false);
-        }
-        form->FFlags = Flags;
-        form->FCurrentType = Kind;
-        form->FChangeStrID = OnChangeStrID;
-        if (StartIndex > 0)
-            form->FStartRow = StartIndex;
-        form->GetProperties(Lang);
-        if (StartIndex > 0)
-            form->FStartRow = StartIndex;
-        form->FOwnerClassName = Lang->Owner()->ClassName();
-        if (Flags.Contains(sfSaveAsClose)) {
-            TzxTransEditFrm* editor = form.get();
-            form->ActionNamed("acGeneralSave")->OnExecute = [editor](TObject* Sender) {
-                editor->miCloseClick(Sender);
-            };
-            form->MenuItem("miClose")->SetVisible(false);
-            form->MenuItem("N1")->SetVisible(false);
-        }
-        form->ShowModal();
-        bool result = form->FResult;
-        if (result)
-            form->SetProperties(Lang);
-        freeWorkingCopy();
-        form.reset();
-        return result;
-    } catch (...) {
-        freeWorkingCopy();
-        throw;
+    // The working copy goes before the form that shows it.
+    TFinally freeWorkingCopy([&form] { delete std::exchange(form->FWorkingCopy, nullptr); });
+    if (Flags.Contains(sfRunTime)) {
+        form->MenuItem("About1")->SetVisible(false);
+        form->MenuItem("N7")->SetVisible(false);
     }
+    form->FFlags = Flags;
+    form->FCurrentType = Kind;
+    form->FChangeStrID = OnChangeStrID;
+    if (StartIndex > 0)
+        form->FStartRow = StartIndex;
+    form->GetProperties(Lang);
+    if (StartIndex > 0)
+        form->FStartRow = StartIndex;
+    form->FOwnerClassName = Lang->Owner()->ClassName();
+    if (Flags.Contains(sfSaveAsClose)) {
+        TzxTransEditFrm* editor = form.get();
+        form->ActionNamed("acGeneralSave")->OnExecute = [editor](TObject* Sender) {
+            editor->miCloseClick(Sender);
+        };
+        form->MenuItem("miClose")->SetVisible(false);
+        form->MenuItem("N1")->SetVisible(false);
+    }
+    form->ShowModal();
+    const bool result = form->FResult;
+    if (result)
+        form->SetProperties(Lang);
+    return result;
 }
 
 void InitQzxTransEditor() {
@@ -105,59 +97,19 @@ void InitQzxTransEditor() {
     if (GetClass("TzxTransEditFrm"))
         return;
     RegisterClass(TzxTransEditFrm::StaticClass());
-    RegisterMethod("FormCreate", &TzxTransEditFrm::FormCreate);
-    RegisterMethod("FormDestroy", &TzxTransEditFrm::FormDestroy);
-    RegisterMethod("FormCloseQuery", &TzxTransEditFrm::FormCloseQuery);
-    RegisterMethod("TreeViewChanging", &TzxTransEditFrm::TreeViewChanging);
-    RegisterMethod("TreeViewChange", &TzxTransEditFrm::TreeViewChange);
-    RegisterMethod("tabsTranslationsChange", &TzxTransEditFrm::tabsTranslationsChange);
-    RegisterMethod("Grid1DrawCell", &TzxTransEditFrm::Grid1DrawCell);
-    RegisterMethod("Grid1SelectCell", &TzxTransEditFrm::Grid1SelectCell);
-    RegisterMethod("Grid1GetEditText", &TzxTransEditFrm::Grid1GetEditText);
-    RegisterMethod("Grid1SetEditText", &TzxTransEditFrm::Grid1SetEditText);
-    RegisterMethod("ApplyFilterExecute", &TzxTransEditFrm::ApplyFilterExecute);
-    RegisterMethod("miFindClick", &TzxTransEditFrm::miFindClick);
-    RegisterMethod("fdOnGridFind", &TzxTransEditFrm::fdOnGridFind);
-    RegisterMethod("miCloseClick", &TzxTransEditFrm::miCloseClick);
-    RegisterMethod("CloseSaved1Click", &TzxTransEditFrm::CloseSaved1Click);
-    RegisterMethod("FormShow", &TzxTransEditFrm::FormShow);
-    RegisterMethod("Grid1DblClick", &TzxTransEditFrm::Grid1DblClick);
-    RegisterMethod("Grid1TopLeftChanged", &TzxTransEditFrm::Grid1TopLeftChanged);
-    RegisterMethod("VSplitterMoved", &TzxTransEditFrm::VSplitterMoved);
-    RegisterMethod("miMultilineClick", &TzxTransEditFrm::miMultilineClick);
-    RegisterMethod("miFontClick", &TzxTransEditFrm::miFontClick);
-    RegisterMethod("TreeViewCollapsing", &TzxTransEditFrm::TreeViewCollapsing);
-    RegisterMethod("sbLoadClick", &TzxTransEditFrm::sbLoadClick);
-    RegisterMethod("sbSaveClick", &TzxTransEditFrm::sbSaveClick);
-    RegisterMethod("EditExecute", &TzxTransEditFrm::EditExecute);
-    RegisterMethod("sbAddClick", &TzxTransEditFrm::sbAddClick);
-    RegisterMethod("sbDelClick", &TzxTransEditFrm::sbDelClick);
-    RegisterMethod("sbClearClick", &TzxTransEditFrm::sbClearClick);
-    RegisterMethod("acAddRowUpdate", &TzxTransEditFrm::acAddRowUpdate);
-    RegisterMethod("Grid1KeyDown", &TzxTransEditFrm::Grid1KeyDown);
-    RegisterMethod("Grid1KeyUp", &TzxTransEditFrm::Grid1KeyUp);
-    RegisterMethod("Grid1MouseDown", &TzxTransEditFrm::Grid1MouseDown);
-    RegisterMethod("Grid1MouseUp", &TzxTransEditFrm::Grid1MouseUp);
-    RegisterMethod("miExcludeBlanksClick", &TzxTransEditFrm::miExcludeBlanksClick);
-    RegisterMethod("pmiExcludeClick", &TzxTransEditFrm::pmiExcludeClick);
-    RegisterMethod("popGridPopup", &TzxTransEditFrm::popGridPopup);
-    RegisterMethod("popInplacePopup", &TzxTransEditFrm::popInplacePopup);
-    RegisterMethod("Propagate1Click", &TzxTransEditFrm::Propagate1Click);
-    RegisterMethod("miClearFieldClick", &TzxTransEditFrm::miClearFieldClick);
-    RegisterMethod("Highlightduplicates1Click", &TzxTransEditFrm::Highlightduplicates1Click);
-    RegisterMethod("acStringsFindInSourceExecute", &TzxTransEditFrm::acStringsFindInSourceExecute);
-    RegisterMethod("About1Click", &TzxTransEditFrm::About1Click);
-    RegisterMethod("miLanguagesClick", &TzxTransEditFrm::miLanguagesClick);
-    RegisterMethod("miCheckFmtStrClick", &TzxTransEditFrm::miCheckFmtStrClick);
-    RegisterMethod("Statistics1Click", &TzxTransEditFrm::Statistics1Click);
-    RegisterMethod("Grid1Resize", &TzxTransEditFrm::Grid1Resize);
-    RegisterMethod("acExtendedFindByNameUpdate", &TzxTransEditFrm::acExtendedFindByNameUpdate);
-    RegisterMethod("acExtendedFindByNameExecute", &TzxTransEditFrm::acExtendedFindByNameExecute);
-    RegisterMethod("acExtendedFindNextUpdate", &TzxTransEditFrm::acExtendedFindNextUpdate);
-    RegisterMethod("acExtendedFindNextExecute", &TzxTransEditFrm::acExtendedFindNextExecute);
-    RegisterMethod("acExtendedAddByNameExecute", &TzxTransEditFrm::acExtendedAddByNameExecute);
-    RegisterMethod("tvExtendedChange", &TzxTransEditFrm::tvExtendedChange);
-    RegisterMethod("tvExtendedDblClick", &TzxTransEditFrm::tvExtendedDblClick);
+    ZX_METHODS(TzxTransEditFrm, FormCreate, FormDestroy, FormCloseQuery, TreeViewChanging,
+               TreeViewChange, tabsTranslationsChange, Grid1DrawCell, Grid1SelectCell,
+               Grid1GetEditText, Grid1SetEditText, ApplyFilterExecute, miFindClick, fdOnGridFind,
+               miCloseClick, CloseSaved1Click, FormShow, Grid1DblClick, Grid1TopLeftChanged,
+               VSplitterMoved, miMultilineClick, miFontClick, TreeViewCollapsing, sbLoadClick,
+               sbSaveClick, EditExecute, sbAddClick, sbDelClick, sbClearClick, acAddRowUpdate,
+               Grid1KeyDown, Grid1KeyUp, Grid1MouseDown, Grid1MouseUp, miExcludeBlanksClick,
+               pmiExcludeClick, popGridPopup, popInplacePopup, Propagate1Click, miClearFieldClick,
+               Highlightduplicates1Click, acStringsFindInSourceExecute, About1Click,
+               miLanguagesClick, miCheckFmtStrClick, Statistics1Click, Grid1Resize,
+               acExtendedFindByNameUpdate,
+               acExtendedFindByNameExecute, acExtendedFindNextUpdate, acExtendedFindNextExecute,
+               acExtendedAddByNameExecute, tvExtendedChange, tvExtendedDblClick);
 }
 
 // ---------------------------------------------------------------------------
@@ -560,6 +512,7 @@ void TzxTransEditFrm::RestoreSettings() {
         try {
             FHighlightColor = StringToColor(settings->ReadString("HighlightColor"));
         } catch (const EConvertError&) {
+            // A colour the settings file garbled leaves the default one.
         }
     }
     Integer lastType = integer("LastProperty", 0);

@@ -197,16 +197,17 @@ bool TzxTransEditFrm::WalkObject(TObject* Object, TExtendedNode& Node, const Ans
     try {
         properties = std::make_unique<TzxPropInfoList>(Object, tkProperties);
     } catch (...) {
+        // An object whose properties cannot be listed goes, as said above.
         return false;
     }
     if (properties->Count() == 0)
         return false;
     Walking.push_back(Object);
     for (Integer index = 0; index < properties->Count(); ++index) {
-        // A property whose reading fails is left out; its siblings stay.
         try {
             AddProperty(Object, properties->Get(index), Node, Path, Depth, Walking);
         } catch (...) {
+            // A property whose reading fails is left out; its siblings stay.
         }
     }
     Walking.pop_back();

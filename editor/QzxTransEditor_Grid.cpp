@@ -335,36 +335,29 @@ void TzxTransEditFrm::SortColumn(TObject* Sender) {
     const AnsiString currentKey = Grid1->Cells(0, Grid1->Row());
     if (Grid1->RowCount() - firstRow < 2)
         return;
-    Screen->SetCursor(crHourGlass);
-    try {
-        // The rows are ordered for the user to read, in the user's
-        // collation. Each row's sort key is made once; equal texts keep
-        // their order.
-        const TUserCollation collation;
-        std::vector<std::pair<std::wstring, Integer>> keyed;
-        for (Integer row = firstRow; row < Grid1->RowCount(); ++row)
-            keyed.emplace_back(collation.SortKey(StripHotkey(Grid1->Cells(column, row))), row);
-        const bool ascending = SortDirection > 0;
-        std::stable_sort(keyed.begin(), keyed.end(), [ascending](const auto& A, const auto& B) {
-            return ascending ? A.first < B.first : B.first < A.first;
-        });
-        std::vector<Integer> order;
-        for (Integer row = 0; row < firstRow; ++row)
-            order.push_back(row);
-        for (const auto& entry : keyed)
-            order.push_back(entry.second);
-        Grid1->ArrangeRows(order);
-        AdjustRows();
-        for (Integer row = 1; row < Grid1->RowCount(); ++row)
-            if (Grid1->Cells(0, row) == currentKey) {
-                Grid1->SetRow(row);
-                break;
-            }
-    } catch (...) {
-        Screen->SetCursor(crDefault);
-        throw;
-    }
-    Screen->SetCursor(crDefault);
+    TCursorScope busy(crHourGlass);
+    // The rows are ordered for the user to read, in the user's collation.
+    // Each row's sort key is made once; equal texts keep their order.
+    const TUserCollation collation;
+    std::vector<std::pair<std::wstring, Integer>> keyed;
+    for (Integer row = firstRow; row < Grid1->RowCount(); ++row)
+        keyed.emplace_back(collation.SortKey(StripHotkey(Grid1->Cells(column, row))), row);
+    const bool ascending = SortDirection > 0;
+    std::stable_sort(keyed.begin(), keyed.end(), [ascending](const auto& A, const auto& B) {
+        return ascending ? A.first < B.first : B.first < A.first;
+    });
+    std::vector<Integer> order;
+    for (Integer row = 0; row < firstRow; ++row)
+        order.push_back(row);
+    for (const auto& entry : keyed)
+        order.push_back(entry.second);
+    Grid1->ArrangeRows(order);
+    AdjustRows();
+    for (Integer row = 1; row < Grid1->RowCount(); ++row)
+        if (Grid1->Cells(0, row) == currentKey) {
+            Grid1->SetRow(row);
+            break;
+        }
 }
 
 void TzxTransEditFrm::miSortPrefixClick(TObject*) {

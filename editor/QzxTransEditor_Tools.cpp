@@ -7,6 +7,7 @@
 
 #include "clx/Dialogs.h"
 #include "clx/Menus.h"
+#include "rtl/Scopes.h"
 
 #include <algorithm>
 #include <optional>
@@ -95,10 +96,14 @@ void TzxTransEditFrm::miCheckFmtStrClick(TObject*) {
     const Integer filterMode = FFilterMode;
     if (filterMode != 0)
         ApplyFilter(0);
-    Screen->SetCursor(crHourGlass);
     bool problems = false;
     std::optional<Integer> stopRow;
-    try {
+    {
+        TRollback refilter([this, filterMode] {
+            if (filterMode != 0)
+                ApplyFilter(filterMode);
+        });
+        TCursorScope busy(crHourGlass);
         for (Integer row = 1; row < Grid1->RowCount() && !stopRow; ++row) {
             const AnsiString base = Grid1->Cells(1, row);
             // The user is told which languages to look at.
@@ -119,13 +124,7 @@ void TzxTransEditFrm::miCheckFmtStrClick(TObject*) {
             else
                 stopRow = row;
         }
-    } catch (...) {
-        Screen->SetCursor(crDefault);
-        if (filterMode != 0)
-            ApplyFilter(filterMode);
-        throw;
     }
-    Screen->SetCursor(crDefault);
     if (stopRow) {
         ShowRowOnTop(Grid1->Cells(0, *stopRow), *stopRow);
         return;

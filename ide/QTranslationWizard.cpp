@@ -83,26 +83,11 @@ void TfrmTranslationWizard::AfterConstruction() {
     RegisterClxClasses();
     if (!GetClass("TfrmTranslationWizard")) {
         RegisterClass(TfrmTranslationWizard::StaticClass());
-        RegisterMethod("FormShow", &TfrmTranslationWizard::FormShow);
-        RegisterMethod("FormCloseQuery", &TfrmTranslationWizard::FormCloseQuery);
-        RegisterMethod("btMoveClick", &TfrmTranslationWizard::btMoveClick);
-        RegisterMethod("lvSelectedFormsChange", &TfrmTranslationWizard::lvSelectedFormsChange);
-        RegisterMethod("cbTzxLangToInsertChange", &TfrmTranslationWizard::cbTzxLangToInsertChange);
-        RegisterMethod("lbStructureClick", &TfrmTranslationWizard::lbStructureClick);
-        RegisterMethod("rbOptionClick", &TfrmTranslationWizard::rbOptionClick);
-        RegisterMethod("cbDispatcherFormChange", &TfrmTranslationWizard::cbDispatcherFormChange);
-        RegisterMethod("cbDispatcherComponentChange",
-                       &TfrmTranslationWizard::cbDispatcherComponentChange);
-        RegisterMethod("btCreateNewDispatcherClick",
-                       &TfrmTranslationWizard::btCreateNewDispatcherClick);
-        RegisterMethod("btConfigDispatcherClick", &TfrmTranslationWizard::btConfigDispatcherClick);
-        RegisterMethod("btConfigLanguagesClick", &TfrmTranslationWizard::btConfigLanguagesClick);
-        RegisterMethod("ckbSetCommonContainerClick",
-                       &TfrmTranslationWizard::ckbSetCommonContainerClick);
-        RegisterMethod("cbCommonContainerFormChange",
-                       &TfrmTranslationWizard::cbCommonContainerFormChange);
-        RegisterMethod("cbCommonContainerComponentChange",
-                       &TfrmTranslationWizard::cbCommonContainerComponentChange);
+        ZX_METHODS(TfrmTranslationWizard, FormShow, FormCloseQuery, btMoveClick,
+                   lvSelectedFormsChange, cbTzxLangToInsertChange, lbStructureClick, rbOptionClick,
+                   cbDispatcherFormChange, cbDispatcherComponentChange, btCreateNewDispatcherClick,
+                   btConfigDispatcherClick, btConfigLanguagesClick, ckbSetCommonContainerClick,
+                   cbCommonContainerFormChange, cbCommonContainerComponentChange);
     }
     ReadFormData(FormData_QTranslationWizard(), this);
     pnlPicture = FormControl<TPanel>(this, "pnlPicture");
@@ -201,7 +186,8 @@ void TfrmTranslationWizard::ReActivate() { BringToFront(); }
 void TfrmTranslationWizard::lvSelectedFormsChange(TObject*, TListItem*, TItemChange Change) {
     if (Change != ctState)
         return;
-    try {
+    // A selection change never fails for the code that moved the selection.
+    RunReported(this, [this] {
         cbTzxLangToInsert->SetEnabled(false);
         cbTzxLangToInsert->SetItemIndex(-1);
         TListItem* selected = lvSelectedForms->Selected();
@@ -210,8 +196,7 @@ void TfrmTranslationWizard::lvSelectedFormsChange(TObject*, TListItem*, TItemCha
             cbTzxLangToInsert->SetItemIndex(
                 cbTzxLangToInsert->Items()->IndexOf(WizardRowText(selected, wrInsert)));
         }
-    } catch (...) {
-    }
+    });
 }
 
 // A name in the list that no class is registered under is refused: placing
@@ -558,7 +543,7 @@ void TfrmStructurePreview::AfterConstruction() {
     RegisterClxClasses();
     if (!GetClass("TfrmStructurePreview")) {
         RegisterClass(TfrmStructurePreview::StaticClass());
-        RegisterMethod("PreviewClick", &TfrmStructurePreview::PreviewClick);
+        ZX_METHODS(TfrmStructurePreview, PreviewClick);
     }
     ReadFormData(FormData_QStructurePreview(), this);
     TForm::AfterConstruction();

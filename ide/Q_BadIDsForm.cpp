@@ -29,10 +29,7 @@ void TfrmBadIDs::AfterConstruction() {
     if (!GetClass("TfrmBadIDs")) {
         RegisterClass(TfrmBadIDs::StaticClass());
         RegisterClass(TzxFormStorage::StaticClass());
-        RegisterMethod("FormCreate", &TfrmBadIDs::FormCreate);
-        RegisterMethod("FormClose", &TfrmBadIDs::FormClose);
-        RegisterMethod("PopupMenu1Popup", &TfrmBadIDs::PopupMenu1Popup);
-        RegisterMethod("ShowSource1Click", &TfrmBadIDs::ShowSource1Click);
+        ZX_METHODS(TfrmBadIDs, FormCreate, FormClose, PopupMenu1Popup, ShowSource1Click);
     }
     ReadFormData(FormData_Q_BadIDsForm(), this);
     TForm::AfterConstruction();

@@ -90,7 +90,7 @@ bool OpenURL(const AnsiString& Address) {
 void TfrmAbout::AfterConstruction() {
     if (!GetClass("TfrmAbout")) {
         RegisterClass(TfrmAbout::StaticClass());
-        RegisterMethod("Label3Click", &TfrmAbout::Label3Click);
+        ZX_METHODS(TfrmAbout, Label3Click);
     }
     ReadFormData(FormData_Q_about(), this);
     TForm::AfterConstruction();

@@ -80,21 +80,10 @@ Integer EditExpertOptions(TzxLangExpert& Expert) {
 void TfrmOptions::AfterConstruction() {
     if (!GetClass("TfrmOptions")) {
         RegisterClass(TfrmOptions::StaticClass());
-        RegisterMethod("FormCreate", &TfrmOptions::FormCreate);
-        RegisterMethod("sbUp1Click", &TfrmOptions::sbUp1Click);
-        RegisterMethod("spDown1Click", &TfrmOptions::spDown1Click);
-        RegisterMethod("sbUp2Click", &TfrmOptions::sbUp2Click);
-        RegisterMethod("sbDown2Click", &TfrmOptions::sbDown2Click);
-        RegisterMethod("sbUp3Click", &TfrmOptions::sbUp3Click);
-        RegisterMethod("sbDown3Click", &TfrmOptions::sbDown3Click);
-        RegisterMethod("edNLangChange", &TfrmOptions::edNLangChange);
-        RegisterMethod("btnAddClick", &TfrmOptions::btnAddClick);
-        RegisterMethod("btnRenameClick", &TfrmOptions::btnRenameClick);
-        RegisterMethod("btnDeleteClick", &TfrmOptions::btnDeleteClick);
-        RegisterMethod("btnMoveUpClick", &TfrmOptions::btnMoveUpClick);
-        RegisterMethod("btnMoveDownClick", &TfrmOptions::btnMoveDownClick);
-        RegisterMethod("lbLangNamesDrawItem", &TfrmOptions::lbLangNamesDrawItem);
-        RegisterMethod("cbMenuItemsDrawItem", &TfrmOptions::cbMenuItemsDrawItem);
+        ZX_METHODS(TfrmOptions, FormCreate, sbUp1Click, spDown1Click, sbUp2Click, sbDown2Click,
+                   sbUp3Click, sbDown3Click, edNLangChange, btnAddClick, btnRenameClick,
+                   btnDeleteClick, btnMoveUpClick, btnMoveDownClick, lbLangNamesDrawItem,
+                   cbMenuItemsDrawItem);
     }
     ReadFormData(FormData_Q_expopt(), this);
     PageControl1 = FormControl<TPageControl>(this, "PageControl1");

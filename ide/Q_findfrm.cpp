@@ -31,8 +31,7 @@ void TfrmFind::AfterConstruction() {
     RegisterClxClasses();
     if (!GetClass("TfrmFind")) {
         RegisterClass(TfrmFind::StaticClass());
-        RegisterMethod("FormCreate", &TfrmFind::FormCreate);
-        RegisterMethod("FormClose", &TfrmFind::FormClose);
+        ZX_METHODS(TfrmFind, FormCreate, FormClose);
     }
     ReadFormData(FormData_Q_findfrm(), this);
     edFindText = FormControl<TEdit>(this, "edFindText");

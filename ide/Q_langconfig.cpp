@@ -107,14 +107,8 @@ Integer ConfigureLanguages(TStrings* Names) {
 void TfrmLangConfig::AfterConstruction() {
     if (!GetClass("TfrmLangConfig")) {
         RegisterClass(TfrmLangConfig::StaticClass());
-        RegisterMethod("edLangCountChange", &TfrmLangConfig::edLangCountChange);
-        RegisterMethod("edLangCountKeyPress", &TfrmLangConfig::edLangCountKeyPress);
-        RegisterMethod("sbUpDownClick", &TfrmLangConfig::sbUpDownClick);
-        RegisterMethod("btnAddClick", &TfrmLangConfig::btnAddClick);
-        RegisterMethod("btnRenameClick", &TfrmLangConfig::btnRenameClick);
-        RegisterMethod("btnDeleteClick", &TfrmLangConfig::btnDeleteClick);
-        RegisterMethod("btnMoveUpClick", &TfrmLangConfig::btnMoveUpClick);
-        RegisterMethod("btnMoveDownClick", &TfrmLangConfig::btnMoveDownClick);
+        ZX_METHODS(TfrmLangConfig, edLangCountChange, edLangCountKeyPress, sbUpDownClick,
+                   btnAddClick, btnRenameClick, btnDeleteClick, btnMoveUpClick, btnMoveDownClick);
     }
     ReadFormData(FormData_Q_langconfig(), this);
     edLangCount = FormControl<TEdit>(this, "edLangCount");

@@ -89,26 +89,11 @@ void TfrmFound::AfterConstruction() {
     InitQzxComp();
     if (!GetClass("TfrmFound")) {
         RegisterClass(TfrmFound::StaticClass());
-        RegisterMethod("sgStringsSetEditText", &TfrmFound::sgStringsSetEditText);
-        RegisterMethod("FormCreate", &TfrmFound::FormCreate);
-        RegisterMethod("FormClose", &TfrmFound::FormClose);
-        RegisterMethod("FormShow", &TfrmFound::FormShow);
-        RegisterMethod("btOKClick", &TfrmFound::btOKClick);
-        RegisterMethod("tbtCancelClick", &TfrmFound::tbtCancelClick);
-        RegisterMethod("btDeleteClick", &TfrmFound::btDeleteClick);
-        RegisterMethod("Markfordelete1Click", &TfrmFound::Markfordelete1Click);
-        RegisterMethod("Invertselection1Click", &TfrmFound::Invertselection1Click);
-        RegisterMethod("sgStringsMouseDown", &TfrmFound::sgStringsMouseDown);
-        RegisterMethod("sgStringsSelectCell", &TfrmFound::sgStringsSelectCell);
-        RegisterMethod("sgStringsDrawCell", &TfrmFound::sgStringsDrawCell);
-        RegisterMethod("PopupMenu1Popup", &TfrmFound::PopupMenu1Popup);
-        RegisterMethod("StartID1Click", &TfrmFound::StartID1Click);
-        RegisterMethod("TypecasttoPChar1Click", &TfrmFound::TypecasttoPChar1Click);
-        RegisterMethod("Deleterowsthatcontain1Click", &TfrmFound::Deleterowsthatcontain1Click);
-        RegisterMethod("tbtExcludeClick", &TfrmFound::tbtExcludeClick);
-        RegisterMethod("tbtSwitchViewClick", &TfrmFound::tbtSwitchViewClick);
-        RegisterMethod("tbtRestoreClick", &TfrmFound::tbtRestoreClick);
-        RegisterMethod("sbHelpClick", &TfrmFound::sbHelpClick);
+        ZX_METHODS(TfrmFound, sgStringsSetEditText, FormCreate, FormClose, FormShow, btOKClick,
+                   tbtCancelClick, btDeleteClick, Markfordelete1Click, Invertselection1Click,
+                   sgStringsMouseDown, sgStringsSelectCell, sgStringsDrawCell, PopupMenu1Popup,
+                   StartID1Click, TypecasttoPChar1Click, Deleterowsthatcontain1Click,
+                   tbtExcludeClick, tbtSwitchViewClick, tbtRestoreClick, sbHelpClick);
     }
     FMarkedRows = std::make_unique<TStringList>();
     ReadFormData(FormData_Q_scan(), this);

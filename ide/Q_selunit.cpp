@@ -10,10 +10,7 @@ void TfrmTranslUnits::AfterConstruction() {
     RegisterClxClasses();
     if (!GetClass("TfrmTranslUnits")) {
         RegisterClass(TfrmTranslUnits::StaticClass());
-        RegisterMethod("edUnitNameChange", &TfrmTranslUnits::edUnitNameChange);
-        RegisterMethod("lbUnitsClick", &TfrmTranslUnits::lbUnitsClick);
-        RegisterMethod("cbFormNamesChange", &TfrmTranslUnits::cbFormNamesChange);
-        RegisterMethod("FormClose", &TfrmTranslUnits::FormClose);
+        ZX_METHODS(TfrmTranslUnits, edUnitNameChange, lbUnitsClick, cbFormNamesChange, FormClose);
     }
     ReadFormData(FormData_Q_selunit(), this);
     lbUnits = FormControl<TListBox>(this, "lbUnits");

@@ -23,17 +23,9 @@ void TfrmStrReplace::AfterConstruction() {
     RegisterClxClasses();
     if (!GetClass("TfrmStrReplace")) {
         RegisterClass(TfrmStrReplace::StaticClass());
-        RegisterMethod("btAddClick", &TfrmStrReplace::btAddClick);
-        RegisterMethod("btAddAllClick", &TfrmStrReplace::btAddAllClick);
-        RegisterMethod("btRemoveClick", &TfrmStrReplace::btRemoveClick);
-        RegisterMethod("btRemoveAllClick", &TfrmStrReplace::btRemoveAllClick);
-        RegisterMethod("btReplaceClick", &TfrmStrReplace::btReplaceClick);
-        RegisterMethod("pmlvActionsPopup", &TfrmStrReplace::pmlvActionsPopup);
-        RegisterMethod("lvSourceLinesChange", &TfrmStrReplace::lvSourceLinesChange);
-        RegisterMethod("lvSourceLinesKeyUp", &TfrmStrReplace::lvSourceLinesKeyUp);
-        RegisterMethod("Delete1Click", &TfrmStrReplace::Delete1Click);
-        RegisterMethod("Invertselection1Click", &TfrmStrReplace::Invertselection1Click);
-        RegisterMethod("Editresultline1Click", &TfrmStrReplace::Editresultline1Click);
+        ZX_METHODS(TfrmStrReplace, btAddClick, btAddAllClick, btRemoveClick, btRemoveAllClick,
+                   btReplaceClick, pmlvActionsPopup, lvSourceLinesChange, lvSourceLinesKeyUp,
+                   Delete1Click, Invertselection1Click, Editresultline1Click);
     }
     ReadFormData(FormData_Q_stridrepl(), this);
     pcPages = FormControl<TPageControl>(this, "pcPages");

@@ -374,6 +374,7 @@ void TzxAddInNotifier::FileNotification(TFileNotification NotifyCode, const Ansi
             try {
                 FExpert->AddModuleNotifier(FileName);
             } catch (...) {
+                // A file the IDE keeps no module for needs no notifier.
             }
         }
         if (!frmzxLang)

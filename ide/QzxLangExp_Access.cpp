@@ -4,6 +4,7 @@
 
 #include "clx/Forms.h"
 #include "editor/Q_splash.h"
+#include "rtl/Scopes.h"
 #include "runtime/QzxComp.h"
 
 namespace {
@@ -125,19 +126,14 @@ AnsiString TzxLangExpert::GetUnitSource(const AnsiString& FileName) {
     if (!editor)
         return AnsiString();
     Splash("Scanning...", 0);
+    TFinally noSplash([] { NoSplash(); });
     AnsiString text;
-    try {
-        _di_IOTAEditReader reader = editor->CreateReader();
-        char block[SourceBlockSize];
-        for (Integer got = SourceBlockSize; got == SourceBlockSize;) {
-            got = reader->GetText(static_cast<Integer>(text.size()), block, SourceBlockSize);
-            text.append(block, static_cast<std::size_t>(std::max(got, 0)));
-        }
-    } catch (...) {
-        NoSplash();
-        throw;
+    _di_IOTAEditReader reader = editor->CreateReader();
+    char block[SourceBlockSize];
+    for (Integer got = SourceBlockSize; got == SourceBlockSize;) {
+        got = reader->GetText(static_cast<Integer>(text.size()), block, SourceBlockSize);
+        text.append(block, static_cast<std::size_t>(std::max(got, 0)));
     }
-    NoSplash();
     return text;
 }
 

@@ -89,6 +89,7 @@ void TzxLangExpert::OnChangeStrID(const AnsiString& OwnerName, const WideString&
             if (WriteEdits(fileName, edits))
                 continue;
         } catch (const std::exception&) {
+            // Told below, as a refused write is.
         }
         MessageDlg(UpdateFailed, mtError, {mbOk}, 0);
     }

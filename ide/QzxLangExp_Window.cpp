@@ -166,9 +166,11 @@ void TzxLangExpert::ShowComponentsOfOpenForms() {
 }
 
 // A row's notifier keeps a pointer to the row: it is unregistered and let
-// go before the rows are freed, so no rename reaches a freed row.
+// go before the rows are freed, so no rename reaches a freed row. The
+// project is closed all the same when a step raises; the failure is
+// reported.
 void TzxLangExpert::ProjectClosed() {
-    try {
+    RunReported(frmzxLang, [this] {
         if (frmzxLang) {
             frmzxLang->ReleaseRowNotifiers();
             frmzxLang->lvFormNames->Items()->Clear();
@@ -176,8 +178,7 @@ void TzxLangExpert::ProjectClosed() {
         }
         ProjectUnitNames->Clear();
         ProjectUnitFiles->Clear();
-    } catch (...) {
-    }
+    });
 }
 
 bool TzxLangExpert::AddProjectModule(void* Param, const AnsiString& FileName,

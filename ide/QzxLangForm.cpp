@@ -53,43 +53,16 @@ void TfrmzxLang::AfterConstruction() {
     InitQzxComp();
     if (!GetClass("TfrmzxLang")) {
         RegisterClass(TfrmzxLang::StaticClass());
-        RegisterMethod("FormCreate", &TfrmzxLang::FormCreate);
-        RegisterMethod("FormShow", &TfrmzxLang::FormShow);
-        RegisterMethod("FormClose", &TfrmzxLang::FormClose);
-        RegisterMethod("FormActivate", &TfrmzxLang::FormActivate);
-        RegisterMethod("lvFormNamesChange", &TfrmzxLang::lvFormNamesChange);
-        RegisterMethod("lvFormNamesColumnClick", &TfrmzxLang::lvFormNamesColumnClick);
-        RegisterMethod("HintMouseMove", &TfrmzxLang::HintMouseMove);
-        RegisterMethod("sbCloseClick", &TfrmzxLang::sbCloseClick);
-        RegisterMethod("sbOptionsClick", &TfrmzxLang::sbOptionsClick);
-        RegisterMethod("sbAboutClick", &TfrmzxLang::sbAboutClick);
-        RegisterMethod("SelectAll1Click", &TfrmzxLang::SelectAll1Click);
-        RegisterMethod("Stayontop1Click", &TfrmzxLang::Stayontop1Click);
-        RegisterMethod("Docable1Click", &TfrmzxLang::Docable1Click);
-        RegisterMethod("TalvenkoHomePage1Click", &TfrmzxLang::TalvenkoHomePage1Click);
-        RegisterMethod("TzxLangPage1Click", &TfrmzxLang::TzxLangPage1Click);
-        RegisterMethod("MoreProductsClick", &TfrmzxLang::MoreProductsClick);
-        RegisterMethod("sbCaptionsClick", &TfrmzxLang::sbCaptionsClick);
-        RegisterMethod("sbLanguagesClick", &TfrmzxLang::sbLanguagesClick);
-        RegisterMethod("sbLoadAllClick", &TfrmzxLang::sbLoadAllClick);
-        RegisterMethod("sbSaveAllClick", &TfrmzxLang::sbSaveAllClick);
-        RegisterMethod("lvFormNamesKeyDown", &TfrmzxLang::lvFormNamesKeyDown);
-        RegisterMethod("Translatesource1Click", &TfrmzxLang::Translatesource1Click);
-        RegisterMethod("TranslateUnit1Click", &TfrmzxLang::TranslateUnit1Click);
-        RegisterMethod("Const1Click", &TfrmzxLang::Const1Click);
-        RegisterMethod("WithoutForm1Click", &TfrmzxLang::WithoutForm1Click);
-        RegisterMethod("sbWizardClick", &TfrmzxLang::sbWizardClick);
-        RegisterMethod("Findword1Click", &TfrmzxLang::Findword1Click);
-        RegisterMethod("Replacephrase1Click", &TfrmzxLang::Replacephrase1Click);
-        RegisterMethod("Viewform1Click", &TfrmzxLang::Viewform1Click);
-        RegisterMethod("Savepropertiestofile1Click", &TfrmzxLang::Savepropertiestofile1Click);
-        RegisterMethod("Savepropertiestofileforallforms1Click",
-                       &TfrmzxLang::Savepropertiestofileforallforms1Click);
-        RegisterMethod("Updatetranslation1Click", &TfrmzxLang::Updatetranslation1Click);
-        RegisterMethod("Cleartranslations1Click", &TfrmzxLang::Cleartranslations1Click);
-        RegisterMethod("Excludeproperties1Click", &TfrmzxLang::Excludeproperties1Click);
-        RegisterMethod("CheckunusedIDs1Click", &TfrmzxLang::CheckunusedIDs1Click);
-        RegisterMethod("CheckbadstringIDsinunit1Click", &TfrmzxLang::CheckbadstringIDsinunit1Click);
+        ZX_METHODS(TfrmzxLang, FormCreate, FormShow, FormClose, FormActivate, lvFormNamesChange,
+                   lvFormNamesColumnClick, HintMouseMove, sbCloseClick, sbOptionsClick,
+                   sbAboutClick, SelectAll1Click, Stayontop1Click, Docable1Click,
+                   TalvenkoHomePage1Click, TzxLangPage1Click, MoreProductsClick, sbCaptionsClick,
+                   sbLanguagesClick, sbLoadAllClick, sbSaveAllClick, lvFormNamesKeyDown,
+                   Translatesource1Click, TranslateUnit1Click, Const1Click, WithoutForm1Click,
+                   sbWizardClick, Findword1Click, Replacephrase1Click, Viewform1Click,
+                   Savepropertiestofile1Click, Savepropertiestofileforallforms1Click,
+                   Updatetranslation1Click, Cleartranslations1Click, Excludeproperties1Click,
+                   CheckunusedIDs1Click, CheckbadstringIDsinunit1Click);
     }
     ReadFormData(FormData_QzxLangForm(), this);
     lvFormNames = FormControl<TListView>(this, "lvFormNames");
@@ -199,8 +172,9 @@ AnsiString TfrmzxLang::ColumnWidthsText() const {
     return widths.CommaText();
 }
 
+// The window closes whatever a step raises; the failure is reported.
 void TfrmzxLang::FormClose(TObject* Sender, TCloseAction& Action) {
-    try {
+    RunReported(this, [&] {
         if (FzxLangExpert) {
             FzxLangExpert->SetColumnWidths(ColumnWidthsText());
             FzxLangExpert->ProjectClosed();
@@ -211,8 +185,7 @@ void TfrmzxLang::FormClose(TObject* Sender, TCloseAction& Action) {
             DockForm = nullptr;
             host->Release();
         }
-    } catch (...) {
-    }
+    });
     Action = caFree;
 }
 

@@ -8,6 +8,7 @@
 #include "ide/Q_selunit.h"
 #include "ide/QzxLangExp.h"
 #include "ide/QzxLangScan.h"
+#include "rtl/Scopes.h"
 #include "runtime/QzxComp.h"
 
 #include <algorithm>
@@ -225,18 +226,12 @@ void TfrmzxLang::DoScanReplace(const AnsiString& FormName, const AnsiString& Uni
     const AnsiString text = FzxLangExpert->GetUnitSource(fileName);
     if (text.empty())
         return;
-    try {
-        if (ConstMode)
-            ReplaceConstants(FormName, fileName, text, *lang);
-        else
-            ReplaceLiterals(FormName, fileName, text, *lang);
-    } catch (...) {
-        NoSplash();
-        Screen->SetCursor(crDefault);
-        throw;
-    }
-    NoSplash();
-    Screen->SetCursor(crDefault);
+    // The replacing shows the splash window; it goes however the work ends.
+    TFinally noSplash([] { NoSplash(); });
+    if (ConstMode)
+        ReplaceConstants(FormName, fileName, text, *lang);
+    else
+        ReplaceLiterals(FormName, fileName, text, *lang);
 }
 
 void TfrmzxLang::ReplaceLiterals(const AnsiString& FormName, const AnsiString& FileName,

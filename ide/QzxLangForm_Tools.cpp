@@ -312,7 +312,11 @@ void TfrmzxLang::Viewform1Click(TObject*) {
         try {
             if (rows->Item(index)->Selected())
                 OpenUnit(rows->Item(index));
-        } catch (...) {
+        } catch (const Exception& error) {
+            // Each form is tried; an empty message is the IDE's refusal,
+            // which the user has seen already.
+            if (!error.Message().empty())
+                MessageDlg(error.Message(), mtError, {mbOk}, 0);
         }
 }
 

@@ -2,6 +2,7 @@
 
 #include "editor/Q_zxComboPropEd.h"
 #include "ide/QzxLangExp.h"
+#include "rtl/Scopes.h"
 #include "runtime/QzxLangCombo.h"
 
 #include <algorithm>
@@ -13,12 +14,8 @@ TCollectedTexts::TCollectedTexts(TzxCustomLang& Lang) : FLang(Lang) {
         copy->Assign(&List);
         FBefore.emplace_back(Kind, std::move(copy));
     });
-    try {
-        FLang.BuildList();
-    } catch (...) {
-        Restore();
-        throw;
-    }
+    TRollback restore([this] { Restore(); });
+    FLang.BuildList();
 }
 
 bool TCollectedTexts::Changed() const {
@@ -37,11 +34,9 @@ bool EditTranslations(TzxCustomLang& Lang, const _di_IDesigner& Designer, TStrin
     TCollectedTexts collected(Lang);
     TEditedForm edited(&Lang);
     bool saved = false;
-    try {
+    {
+        TRollback restore([&collected] { collected.Restore(); });
         saved = TransEditorDlg(&Lang, Kind, 0, Flags, OnChangeStrID);
-    } catch (...) {
-        collected.Restore();
-        throw;
     }
     if (Designer && (saved || collected.Changed()))
         Designer->Modified();

@@ -12,6 +12,20 @@
 
 namespace {
 
+// Strings gets a line per key of Section (none when there is no such
+// section), each with its value holder as object when WithValues.
+void ListKeys(const TMemIniEntry* Section, TStrings& Strings, bool WithValues) {
+    TUpdateScope update(Strings);
+    Strings.Clear();
+    if (!Section)
+        return;
+    for (Integer i = 0; i < Section->GetStringCount(); ++i)
+        if (WithValues)
+            Strings.AddObject(Section->getKey(i), Section->ValueHolder(i));
+        else
+            Strings.Add(Section->getKey(i));
+}
+
 // The value of Ident converted by Convert; Default when it is empty or does
 // not convert.
 template <typename TValue, typename TConvert>
@@ -483,13 +497,7 @@ void TMemIniFile::WriteString(const AnsiString& Section, const AnsiString& Ident
 }
 
 void TMemIniFile::ReadSection(const AnsiString& Section, TStrings& Strings) {
-    TUpdateScope update(Strings);
-    Strings.Clear();
-    const TMemIniEntry* section = FindSection(Section);
-    if (!section)
-        return;
-    for (Integer i = 0; i < section->GetStringCount(); ++i)
-        Strings.Add(section->getKey(i));
+    ListKeys(FindSection(Section), Strings, false);
 }
 
 Integer TMemIniFile::KeyCount(const AnsiString& Section) const {
@@ -502,13 +510,7 @@ void TMemIniFile::ReadSections(TStrings& Strings) {
 }
 
 void TMemIniFile::ReadSectionValues(const AnsiString& Section, TStrings& Strings) {
-    TUpdateScope update(Strings);
-    Strings.Clear();
-    const TMemIniEntry* section = FindSection(Section);
-    if (!section)
-        return;
-    for (Integer i = 0; i < section->GetStringCount(); ++i)
-        Strings.AddObject(section->getKey(i), section->ValueHolder(i));
+    ListKeys(FindSection(Section), Strings, true);
 }
 
 void TMemIniFile::ReadSectionValues(const AnsiString& Section, const AnsiString& Prefix,

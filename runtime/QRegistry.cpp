@@ -13,11 +13,7 @@ AnsiString SettingsFileName(const TObject* Owner) {
 TRegistry::TRegistry(const TObject* Owner) : TMemIniFile(SettingsFileName(Owner)) {}
 
 TRegistry::~TRegistry() {
-    try {
-        UpdateFile();
-    } catch (...) {
-        HandleApplicationException(this);
-    }
+    RunReported(this, [this] { UpdateFile(); });
 }
 
 bool TRegistry::OpenKey(const AnsiString& Key, bool) {

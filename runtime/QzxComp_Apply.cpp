@@ -248,6 +248,7 @@ void TzxCustomLang::TEngine::TranslateList(TzxCustomLang& L, TStrings& List, TSt
             TranslateLine(L, List.Get(index), Kind, TestMode, charSets,
                           found[static_cast<std::size_t>(index)]);
         } catch (const std::exception&) {
+            // A line that cannot be applied is passed by; the next one follows.
         }
     }
 }
@@ -420,6 +421,7 @@ void TzxCustomLang::TEngine::TranslateCollections(TzxCustomLang& L, TStrings& Li
                 }
             }
         } catch (const std::exception&) {
+            // A line that cannot be applied is passed by; the next one follows.
         }
         if (deleteLine)
             List.Delete(index);

@@ -280,6 +280,7 @@ void SetPathText(const TzxCustomLang& Lang, const AnsiString& Path, const AnsiSt
     try {
         SetPropertyText(target, Value);
     } catch (const std::exception&) {
+        // The property keeps its value, as said above.
     }
 }
 

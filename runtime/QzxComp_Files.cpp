@@ -287,6 +287,7 @@ void TzxCustomLang::AddString(const WideString& ID, const std::vector<WideString
     try {
         TEngine::PutInStringTable(*this, ID, line);
     } catch (const std::exception&) {
+        // The table only speeds up lookups: Strings holds the line already.
     }
 }
 

@@ -80,11 +80,7 @@ TzxFormStorage::TzxFormStorage(TComponent* AOwner)
 }
 
 TzxFormStorage::~TzxFormStorage() {
-    try {
-        FormDestroing(this);
-    } catch (...) {
-        Application->HandleException(this);
-    }
+    RunReported(this, [this] { FormDestroing(this); });
 }
 
 void TzxFormStorage::PublishedProperties(TPropertyBuilder<TzxFormStorage>& P) {
@@ -130,6 +126,7 @@ void TzxFormStorage::ReadSettings() {
         Reg.OpenKey(UTF8Encode(FSubKey), true);
         RestorePlacement(*FForm, Reg);
     } catch (...) {
+        // Settings that cannot be read leave the form where it was.
         PutBack(*FForm, remembered);
     }
 }

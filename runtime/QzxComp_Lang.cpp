@@ -390,6 +390,7 @@ AnsiString TzxCustomLang::TEngine::StringValue(const TzxCustomLang& L, TStrings&
                 return GetLineField(line, Language, L.Delim());
         }
     } catch (const std::exception&) {
+        // A list that cannot be read has no value to give: the result is empty.
     }
     return AnsiString();
 }
@@ -469,6 +470,7 @@ void TzxCustomLang::MakeNotification(TStrings& List, TComponent* AComponent, TOp
             if (List.Get(index).starts_with(prefix))
                 List.Delete(index);
         } catch (const std::exception&) {
+            // A line that cannot be read or deleted stays; the next one follows.
         }
     }
 }

@@ -72,16 +72,9 @@ void RegisterDemoClasses() {
     RegisterClass(TDemoData::StaticClass());
     RegisterClass(TMainForm::StaticClass());
     RegisterClass(TOrdersForm::StaticClass());
-    RegisterMethod("FormCreate", &TMainForm::FormCreate);
-    RegisterMethod("LangChangeLanguage", &TMainForm::LangChangeLanguage);
-    RegisterMethod("LanguageComboChange", &TMainForm::LanguageComboChange);
-    RegisterMethod("OrdersButtonClick", &TMainForm::OrdersButtonClick);
-    RegisterMethod("AboutButtonClick", &TMainForm::AboutButtonClick);
-    RegisterMethod("TranslateItemClick", &TMainForm::TranslateItemClick);
-    RegisterMethod("ExitItemClick", &TMainForm::ExitItemClick);
-    RegisterMethod("RefreshItemClick", &TMainForm::RefreshItemClick);
-    RegisterMethod("DeleteButtonClick", &TOrdersForm::DeleteButtonClick);
-    RegisterMethod("CloseButtonClick", &TOrdersForm::CloseButtonClick);
+    ZX_METHODS(TMainForm, FormCreate, LangChangeLanguage, LanguageComboChange, OrdersButtonClick,
+               AboutButtonClick, TranslateItemClick, ExitItemClick, RefreshItemClick);
+    ZX_METHODS(TOrdersForm, DeleteButtonClick, CloseButtonClick);
 }
 
 // ---------------------------------------------------------------------------

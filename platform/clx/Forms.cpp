@@ -856,6 +856,7 @@ void TApplication::HandleException(TObject* Sender) noexcept {
     try {
         std::rethrow_exception(current);
     } catch (const EAbort&) {
+        // The silent exception: it ends an operation and is never reported.
     } catch (const Exception& E) {
         ReportException(Sender, E);
     } catch (const std::exception& E) {

@@ -422,8 +422,17 @@ void HandleApplicationException(TObject* Sender) noexcept {
             return;
         }
     } catch (...) {
+        // A report that fails itself falls back to the error stream below.
     }
     const AnsiString message = CurrentExceptionMessage();
     if (!message.empty())
         std::fprintf(stderr, "%s\n", message.c_str());
+}
+
+void RunReported(TObject* Sender, const std::function<void()>& Action) noexcept {
+    try {
+        Action();
+    } catch (...) {
+        HandleApplicationException(Sender);
+    }
 }

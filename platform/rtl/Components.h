@@ -45,6 +45,7 @@
 #include "rtl/Persistent.h"
 #include "rtl/TypInfo.h"
 
+#include <functional>
 #include <memory>
 
 class EComponentError : public Exception {
@@ -213,6 +214,10 @@ extern TApplicationHandleException ApplicationHandleException;
 // through ApplicationHandleException; without one installed, or when that
 // fails, its message goes to the standard error stream. Never raises.
 void HandleApplicationException(TObject* Sender) noexcept;
+// Runs Action; an exception that escapes it is reported so and goes no
+// further: for steps that must not stop their caller (a window closing, a
+// destructor, a cleanup while another exception is on its way).
+void RunReported(TObject* Sender, const std::function<void()>& Action) noexcept;
 
 // ---------------------------------------------------------------------------
 // Class registry: classes that streams and tools create by name. Registering

@@ -472,6 +472,25 @@ void RegisterMethod(const AnsiString& Name, R (C::*Method)(Args...)) {
     });
 }
 
+// Offers handlers of Class, each under its own name, written once:
+//     ZX_METHODS(TForm1, FormCreate, Button1Click);
+#define ZX_METHODS(Class, ...) __VA_OPT__(ZX_METHODS_EXPAND(ZX_METHODS_STEP(Class, __VA_ARGS__)))
+// One handler per rescan; the nested expansions leave room for a thousand.
+#define ZX_METHODS_STEP(Class, Name, ...)                                                          \
+    RegisterMethod(#Name, &Class::Name) __VA_OPT__(                                                \
+        ; ZX_METHODS_AGAIN ZX_METHODS_PARENS(Class, __VA_ARGS__))
+#define ZX_METHODS_PARENS ()
+#define ZX_METHODS_AGAIN() ZX_METHODS_STEP
+#define ZX_METHODS_EXPAND(...)                                                                     \
+    ZX_METHODS_EXPAND3(ZX_METHODS_EXPAND3(ZX_METHODS_EXPAND3(ZX_METHODS_EXPAND3(__VA_ARGS__))))
+#define ZX_METHODS_EXPAND3(...)                                                                    \
+    ZX_METHODS_EXPAND2(ZX_METHODS_EXPAND2(ZX_METHODS_EXPAND2(ZX_METHODS_EXPAND2(__VA_ARGS__))))
+#define ZX_METHODS_EXPAND2(...)                                                                    \
+    ZX_METHODS_EXPAND1(ZX_METHODS_EXPAND1(ZX_METHODS_EXPAND1(ZX_METHODS_EXPAND1(__VA_ARGS__))))
+#define ZX_METHODS_EXPAND1(...)                                                                    \
+    ZX_METHODS_EXPAND0(ZX_METHODS_EXPAND0(ZX_METHODS_EXPAND0(ZX_METHODS_EXPAND0(__VA_ARGS__))))
+#define ZX_METHODS_EXPAND0(...) __VA_ARGS__
+
 // The handler Instance's class (or an ancestor class) registered under
 // Name, bound to Instance; empty when there is none.
 std::any MethodAddress(TObject* Instance, const AnsiString& Name);

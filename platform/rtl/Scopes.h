@@ -15,18 +15,9 @@
 #include "rtl/Components.h"
 
 #include <exception>
+#include <functional>
 #include <type_traits>
 #include <utility>
-
-// Runs a cleanup while an exception is on its way; a failure of the cleanup
-// is reported, and the exception goes on.
-template <typename TCleanup> void CleanupWhileUnwinding(TCleanup& Cleanup) noexcept {
-    try {
-        Cleanup();
-    } catch (...) {
-        HandleApplicationException(nullptr);
-    }
-}
 
 // Runs Cleanup when the scope ends.
 template <typename TCleanup> class TFinally {
@@ -37,7 +28,7 @@ public:
         if (std::uncaught_exceptions() == FUncaught)
             FCleanup();
         else
-            CleanupWhileUnwinding(FCleanup);
+            RunReported(nullptr, std::ref(FCleanup));
     }
     TFinally(const TFinally&) = delete;
     TFinally& operator=(const TFinally&) = delete;
@@ -54,7 +45,7 @@ public:
     explicit TRollback(TUndo Undo) : FUndo(std::move(Undo)), FUncaught(std::uncaught_exceptions()) {}
     ~TRollback() {
         if (std::uncaught_exceptions() != FUncaught)
-            CleanupWhileUnwinding(FUndo);
+            RunReported(nullptr, std::ref(FUndo));
     }
     TRollback(const TRollback&) = delete;
     TRollback& operator=(const TRollback&) = delete;

@@ -1,6 +1,12 @@
 #include "rtl/Classes.h"
+#include "rtl/Filer.h"
 
 #include <gtest/gtest.h>
+
+#include <any>
+#include <functional>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -95,6 +101,36 @@ TEST(ClassRegistry, ClassReferencesKnowTheirLineage) {
     EXPECT_TRUE(widget.InheritsFrom(TObject::StaticClass()));
     EXPECT_FALSE(widget.InheritsFrom(other::TFancyWidget::StaticClass()));
     EXPECT_EQ(TFancyWidget::StaticClass()->Parent, TWidgetBase::StaticClass());
+}
+
+// A form's handlers, offered to form files in one statement.
+class THandlerForm : public TComponent {
+    ZX_CLASS(THandlerForm, TComponent)
+public:
+    explicit THandlerForm(TComponent* AOwner) : TComponent(AOwner) {}
+    void FormCreate(TObject*) { Calls.push_back("FormCreate"); }
+    void OkClick(TObject*) { Calls.push_back("OkClick"); }
+    void NameChanging(TObject*, bool& Allow) {
+        Calls.push_back("NameChanging");
+        Allow = false;
+    }
+    std::vector<std::string> Calls;
+};
+
+TEST(PublishedMethods, EachHandlerIsFoundUnderItsOwnNameAndCallsItself) {
+    ZX_METHODS(THandlerForm, FormCreate, OkClick, NameChanging);
+    THandlerForm form(nullptr);
+    for (const char* name : {"OkClick", "FormCreate"}) {
+        const std::any handler = MethodAddress(&form, name);
+        ASSERT_TRUE(handler.has_value()) << name;
+        std::any_cast<std::function<void(TObject*)>>(handler)(&form);
+    }
+    bool allow = true;
+    std::any_cast<std::function<void(TObject*, bool&)>>(MethodAddress(&form, "NameChanging"))(
+        &form, allow);
+    EXPECT_FALSE(allow);
+    EXPECT_EQ(form.Calls, (std::vector<std::string>{"OkClick", "FormCreate", "NameChanging"}));
+    EXPECT_FALSE(MethodAddress(&form, "Missing").has_value());
 }
 
 } // namespace
