@@ -487,7 +487,7 @@ void TCustomGrid::PushScrollBars() {
     bool down = false;
     ScrollBarsShown(across, down);
     const TGridGeometry geometry = Geometry();
-    auto push = [this](QScrollBar* Bar, const TGridAxis& Axis) {
+    auto push = [](QScrollBar* Bar, const TGridAxis& Axis) {
         Bar->setRange(0, std::max(Axis.LastFirst(), Axis.First) - Axis.Fixed);
         Bar->setPageStep(std::max<Integer>(Axis.FullyShown(), 1));
         Bar->setValue(Axis.First - Axis.Fixed);
