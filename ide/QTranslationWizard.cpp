@@ -25,8 +25,8 @@ const char* const PageTitles[WizardPageCount] = {"Translation Wizard", "Insert c
 const char* const PageDescriptions[WizardPageCount] = {
     "Welcome to Translation Wizard!",
     "Select forms to translate and components to insert and use for translation.",
-    "At this page you can adjust properties for all selected components with several mouse "
-    "clicks.",
+    ("At this page you can adjust properties for all selected components with several mouse "
+     "clicks."),
     "Wizard is performing requested actions. Please wait while all actions completed.",
     "Wizard completed all requested actions."};
 const char* const TaskNames[] = {"Obtain dispatcher interface",
