@@ -51,18 +51,12 @@ extern TNotifyEvent ShowAboutBox;
 ZX_ENUM(TMemoReturnText, mrtCommaText, mrtText);
 ZX_ENUM(TExclActionResult, eaUndefined, eaOnlyProperty, eaNotTranslate, eaAll);
 
-// One grid row: its cells and the object each cell carries.
-struct TGridRowData {
-    std::vector<AnsiString> Cells;
-    std::vector<TObject*> Objects;
-};
-
 // A row a filter took out of the grid: the data row it was (from 1) and
 // what it held. The cells are kept as they are, so no text changes on its
 // way out and back.
 struct THideRec {
     Integer Row = 0;
-    TGridRowData Data;
+    TStringGrid::TCellRow Data;
 };
 
 // A language's font as the editor's font-info table records it.

@@ -43,29 +43,6 @@ bool SortDirectionAscending() {
 // ---------------------------------------------------------------------------
 // Whole rows
 
-TGridRowData TakeGridRow(TStringGrid& Grid, Integer ARow) {
-    TGridRowData data;
-    const Integer columns = Grid.ColCount();
-    data.Cells.reserve(static_cast<std::size_t>(columns));
-    data.Objects.reserve(static_cast<std::size_t>(columns));
-    for (Integer column = 0; column < columns; ++column) {
-        data.Cells.push_back(Grid.TakeCells(column, ARow));
-        data.Objects.push_back(Grid.Objects(column, ARow));
-    }
-    return data;
-}
-
-void WriteGridRow(TStringGrid& Grid, Integer ARow, TGridRowData&& Data) {
-    const Integer columns = Grid.ColCount();
-    Data.Cells.resize(static_cast<std::size_t>(columns));
-    Data.Objects.resize(static_cast<std::size_t>(columns));
-    for (Integer column = 0; column < columns; ++column) {
-        auto index = static_cast<std::size_t>(column);
-        Grid.SetCells(column, ARow, std::move(Data.Cells[index]));
-        Grid.SetObjects(column, ARow, Data.Objects[index]);
-    }
-}
-
 void DeleteGridRows(TStringGrid& Grid, std::vector<Integer> Rows) {
     if (Rows.empty())
         return;
@@ -79,7 +56,7 @@ void DeleteGridRows(TStringGrid& Grid, std::vector<Integer> Rows) {
         kept.push_back(1);
     Grid.ArrangeRows(kept);
     if (none)
-        WriteGridRow(Grid, 1, TGridRowData());
+        Grid.PutRow(1, {});
 }
 
 // ---------------------------------------------------------------------------
@@ -417,7 +394,7 @@ void TzxTransEditFrm::RestoreHiddenRows() {
     for (auto record = FHidden.rbegin(); record != FHidden.rend(); ++record) {
         while (static_cast<Integer>(order.size()) < record->Row && nextVisible <= visible)
             order.push_back(nextVisible++);
-        WriteGridRow(*Grid1, appended, std::move(record->Data));
+        Grid1->PutRow(appended, std::move(record->Data));
         order.push_back(appended++);
     }
     while (nextVisible <= visible)
@@ -432,7 +409,7 @@ void TzxTransEditFrm::HideFilteredRows(Integer Mode) {
     std::vector<Integer> kept{0};
     for (Integer row = Grid1->RowCount() - 1; row >= 1; --row)
         if (RowFilteredOut(Mode, row))
-            FHidden.push_back(THideRec{row, TakeGridRow(*Grid1, row)});
+            FHidden.push_back(THideRec{row, Grid1->TakeRow(row)});
         else
             kept.push_back(row);
     std::reverse(kept.begin() + 1, kept.end());
@@ -441,7 +418,7 @@ void TzxTransEditFrm::HideFilteredRows(Integer Mode) {
         kept.push_back(1);
     Grid1->ArrangeRows(kept);
     if (FPlaceholderRow)
-        WriteGridRow(*Grid1, 1, TGridRowData());
+        Grid1->PutRow(1, {});
 }
 
 void TzxTransEditFrm::ClearHidden() {

@@ -9,10 +9,6 @@
 
 #include <vector>
 
-// A row's texts and objects moved out of the grid (the row is left empty)
-// and into it (Data is used up).
-TGridRowData TakeGridRow(TStringGrid& Grid, Integer ARow);
-void WriteGridRow(TStringGrid& Grid, Integer ARow, TGridRowData&& Data);
 // Deletes the data rows listed (any order) in one pass; the grid keeps one
 // data row, emptied, when every row goes.
 void DeleteGridRows(TStringGrid& Grid, std::vector<Integer> Rows);

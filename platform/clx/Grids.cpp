@@ -819,6 +819,20 @@ void TCustomGrid::DeleteColumn(Integer ACol) {
     CountsChanged();
 }
 
+void TCustomGrid::InvalidateRow(Integer ARow) {
+    auto* widget = WidgetAs<TGridWidget>();
+    if (!widget || !widget->isVisible() || ARow < 0 || ARow >= FRowCount)
+        return;
+    // A row starts at the same place whether a scroll bar shortens the view
+    // or not, and a strip under the bar repaints nothing: the bars need not
+    // be settled first, which would cost more than the repaint.
+    const TGridAxis down = AxisDown(Height());
+    const Integer top = down.Start(ARow);
+    if (top >= 0)
+        widget->viewport()->update(0, top, widget->viewport()->width(),
+                                   down.Size(ARow) + GridLineWidth());
+}
+
 void TCustomGrid::InvalidateCell(Integer ACol, Integer ARow) {
     auto* widget = WidgetAs<TGridWidget>();
     if (!widget || !widget->isVisible())
@@ -1405,6 +1419,27 @@ AnsiString TStringGrid::TakeCells(Integer ACol, Integer ARow) {
     if (!text.empty())
         InvalidateCell(ACol, ARow);
     return text;
+}
+
+TStringGrid::TCellRow TStringGrid::TakeRow(Integer ARow) {
+    CheckRow(ARow);
+    if (ARow >= static_cast<Integer>(FCells.Count()))
+        return {};
+    TCellRow cells = std::move(FCells[static_cast<std::size_t>(ARow)]);
+    FCells[static_cast<std::size_t>(ARow)].clear();
+    if (!cells.empty())
+        InvalidateRow(ARow);
+    return cells;
+}
+
+void TStringGrid::PutRow(Integer ARow, TCellRow&& Cells) {
+    CheckRow(ARow);
+    if (static_cast<Integer>(Cells.size()) > ColCount())
+        Cells.resize(static_cast<std::size_t>(ColCount()));
+    if (static_cast<Integer>(FCells.Count()) <= ARow)
+        FCells.SetCount(static_cast<std::size_t>(ARow) + 1);
+    FCells[static_cast<std::size_t>(ARow)] = std::move(Cells);
+    InvalidateRow(ARow);
 }
 
 TObject* TStringGrid::Objects(Integer ACol, Integer ARow) const {

@@ -238,6 +238,8 @@ protected:
     void CheckCol(Integer Index) const;
     // A cell's text changed: the widget repaints that cell only.
     void InvalidateCell(Integer ACol, Integer ARow);
+    // Every cell of the row changed: one repaint of the row's strip.
+    void InvalidateRow(Integer ARow);
 
     void DefineProperties(TFiler* Filer) override;
     QWidget* CreateWidget(QWidget* ParentWidget) override;
@@ -410,6 +412,18 @@ public:
 
     AnsiString CellText(Integer ACol, Integer ARow) const override;
 
+    struct TCell {
+        AnsiString Text;
+        TObject* Object = nullptr;
+    };
+    // A row holds the cells up to its last one ever set.
+    using TCellRow = std::vector<TCell>;
+    // A whole row's texts and objects move out (the row is left empty) or
+    // in (cells past the columns are dropped) in one step, so that rows
+    // filtered out and back cost one repaint each, not one per cell.
+    TCellRow TakeRow(Integer ARow);
+    void PutRow(Integer ARow, TCellRow&& Cells);
+
 protected:
     AnsiString GetEditText(Integer ACol, Integer ARow) override;
     void SetEditText(Integer ACol, Integer ARow, const AnsiString& Value) override;
@@ -421,13 +435,6 @@ protected:
     void SizeChanged() override;
 
 private:
-    struct TCell {
-        AnsiString Text;
-        TObject* Object = nullptr;
-    };
-    // A row holds the cells up to its last one ever set.
-    using TCellRow = std::vector<TCell>;
-
     const TCell* FindCell(Integer ACol, Integer ARow) const;
     TCell& CellAt(Integer ACol, Integer ARow);
 

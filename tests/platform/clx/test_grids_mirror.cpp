@@ -133,6 +133,26 @@ TEST_F(GridMirrorTest, OneChangedCellIsRepaintedAloneAndOnDrawCellPaints) {
     EXPECT_GT(Grid->Canvas()->TextHeight("Hy"), 0) << "measured outside painting";
 }
 
+TEST_F(GridMirrorTest, ARowPutBackIsRepaintedAsOneStripAndARowOutOfSightNotAtAll) {
+    Grid->Rows(2)->SetCommaText("a,b,c,d");
+    Grid->Rows(45)->SetCommaText("e,f");
+    Form->Show();
+    Application->ProcessMessages();
+    TPaintRecorder painted;
+    Cells()->installEventFilter(&painted);
+    Grid->PutRow(45, Grid->TakeRow(2));
+    Application->ProcessMessages();
+    const TRect first = Grid->CellRect(0, 2);
+    ASSERT_EQ(painted.Rects.size(), 1u);
+    EXPECT_EQ(painted.Rects[0], QRect(0, first.Top, Cells()->width(), first.Height() + 1));
+    EXPECT_EQ(Grid->Cells(3, 45), "d");
+    painted.Rects.clear();
+    Grid->PutRow(44, Grid->TakeRow(45));
+    Application->ProcessMessages();
+    EXPECT_TRUE(painted.Rects.empty());
+    EXPECT_EQ(Grid->Cells(0, 44), "a");
+}
+
 TEST_F(GridMirrorTest, KeysMoveTheCellAndTypingEditsIt) {
     Grid->SetOptions(TGridOptions(Grid->Options()).Include(goEditing).Include(goTabs));
     Grid->SetCells(1, 1, "old");

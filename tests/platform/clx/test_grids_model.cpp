@@ -196,6 +196,27 @@ TEST_F(GridModelTest, ArrangingRowsMovesCellsObjectsAndHeightsAtOnce) {
     EXPECT_EQ(Grid->Cells(1, 2), "");
 }
 
+TEST_F(GridModelTest, AWholeRowMovesOutAndBackWithItsObjects) {
+    Grid->SetColCount(3);
+    Grid->SetRowCount(3);
+    TObject marker;
+    Grid->Rows(1)->SetCommaText("a,b,c");
+    Grid->SetObjects(0, 1, &marker);
+    Grid->SetObjects(2, 1, &marker);
+    TStringGrid::TCellRow row = Grid->TakeRow(1);
+    EXPECT_EQ(Grid->Cells(0, 1) + Grid->Cells(1, 1) + Grid->Cells(2, 1), "");
+    EXPECT_EQ(Grid->Objects(0, 1), nullptr);
+    Grid->SetColCount(2);
+    Grid->PutRow(2, std::move(row));
+    EXPECT_EQ(Grid->Cells(0, 2) + Grid->Cells(1, 2), "ab");
+    EXPECT_EQ(Grid->Objects(0, 2), &marker);
+    Grid->SetColCount(3);
+    EXPECT_EQ(Grid->Cells(2, 2), "") << "a cell past the columns was dropped";
+    EXPECT_EQ(Grid->Objects(2, 2), nullptr);
+    EXPECT_THROW(Grid->TakeRow(3), EListError);
+    EXPECT_THROW(Grid->PutRow(-1, {}), EListError);
+}
+
 TEST_F(GridModelTest, GridsTravelInFormFilesTextAndBinary) {
     Grid->SetColCount(4);
     Grid->SetRowCount(12);
