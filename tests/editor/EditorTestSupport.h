@@ -7,6 +7,7 @@
 #include "../runtime/LangTestSupport.h"
 #include "DemoForms.h"
 #include "DemoTranslations.h"
+#include "LocaleSupport.h"
 #include "TestSupport.h"
 
 #include "editor/QzxTransEditor.h"
@@ -182,6 +183,9 @@ protected:
         ClickItem(Form, "miClose");
     }
 
+    // A switch of the demo's language sets the process's locale settings
+    // from its Locales list; the tests after this one start from the same.
+    TFormatSettingsScope KeptLocaleSettings;
     TScriptedDialogService Dialogs;
     std::vector<std::unique_ptr<TComponent>> Files;
     TzxCustomLang* Lang = nullptr;

@@ -1,9 +1,13 @@
-// Locales for the tests that depend on one: whether it is installed, and
-// LC_ALL pointed at it for one scope.
+// Locales for the tests that depend on one: whether it is installed, LC_ALL
+// pointed at it for one scope, and the process's locale settings, which a
+// language switch changes, put back at the end of a scope.
 #pragma once
+
+#include "rtl/SysUtils.h"
 
 #include <locale.h>
 
+#include <array>
 #include <cstdlib>
 #include <optional>
 #include <string>
@@ -37,6 +41,42 @@ public:
 
 private:
     std::optional<std::string> FPrevious;
+};
+
+// Keeps every locale setting (separators, formats, month and day names)
+// and restores them when the scope ends, whatever the test switched.
+class TFormatSettingsScope {
+public:
+    TFormatSettingsScope() = default;
+    ~TFormatSettingsScope() {
+        CurrencyString = FCurrency;
+        DecimalSeparator = FDecimal;
+        ThousandSeparator = FThousand;
+        DateSeparator = FDate;
+        TimeSeparator = FTime;
+        ShortDateFormat = FShortDate;
+        LongDateFormat = FLongDate;
+        ShortTimeFormat = FShortTime;
+        LongTimeFormat = FLongTime;
+        TimeAMString = FAM;
+        TimePMString = FPM;
+        ShortMonthNames = FShortMonths;
+        LongMonthNames = FLongMonths;
+        ShortDayNames = FShortDays;
+        LongDayNames = FLongDays;
+    }
+    TFormatSettingsScope(const TFormatSettingsScope&) = delete;
+    TFormatSettingsScope& operator=(const TFormatSettingsScope&) = delete;
+
+private:
+    AnsiString FCurrency = CurrencyString;
+    char FDecimal = DecimalSeparator, FThousand = ThousandSeparator;
+    char FDate = DateSeparator, FTime = TimeSeparator;
+    AnsiString FShortDate = ShortDateFormat, FLongDate = LongDateFormat;
+    AnsiString FShortTime = ShortTimeFormat, FLongTime = LongTimeFormat;
+    AnsiString FAM = TimeAMString, FPM = TimePMString;
+    std::array<AnsiString, 12> FShortMonths = ShortMonthNames, FLongMonths = LongMonthNames;
+    std::array<AnsiString, 7> FShortDays = ShortDayNames, FLongDays = LongDayNames;
 };
 
 } // namespace zxtest

@@ -14,8 +14,8 @@
 
 namespace {
 
-// Saves every locale setting, gives the tests one fixed English set, and
-// restores the saved values afterwards.
+// Gives the tests one fixed English set of locale settings and restores the
+// saved ones afterwards.
 class FixedSettings {
 public:
     FixedSettings() {
@@ -38,37 +38,9 @@ public:
         LongDayNames = {"Sunday",   "Monday", "Tuesday", "Wednesday",
                         "Thursday", "Friday", "Saturday"};
     }
-    FixedSettings(const FixedSettings&) = delete;
-    FixedSettings& operator=(const FixedSettings&) = delete;
-    ~FixedSettings() {
-        CurrencyString = FSaved.Currency;
-        DecimalSeparator = FSaved.Decimal;
-        ThousandSeparator = FSaved.Thousand;
-        DateSeparator = FSaved.Date;
-        TimeSeparator = FSaved.Time;
-        ShortDateFormat = FSaved.ShortDate;
-        LongDateFormat = FSaved.LongDate;
-        ShortTimeFormat = FSaved.ShortTime;
-        LongTimeFormat = FSaved.LongTime;
-        TimeAMString = FSaved.AM;
-        TimePMString = FSaved.PM;
-        ShortMonthNames = FSaved.ShortMonths;
-        LongMonthNames = FSaved.LongMonths;
-        ShortDayNames = FSaved.ShortDays;
-        LongDayNames = FSaved.LongDays;
-    }
 
 private:
-    struct Saved {
-        AnsiString Currency = CurrencyString;
-        char Decimal = DecimalSeparator, Thousand = ThousandSeparator;
-        char Date = DateSeparator, Time = TimeSeparator;
-        AnsiString ShortDate = ShortDateFormat, LongDate = LongDateFormat;
-        AnsiString ShortTime = ShortTimeFormat, LongTime = LongTimeFormat;
-        AnsiString AM = TimeAMString, PM = TimePMString;
-        std::array<AnsiString, 12> ShortMonths = ShortMonthNames, LongMonths = LongMonthNames;
-        std::array<AnsiString, 7> ShortDays = ShortDayNames, LongDays = LongDayNames;
-    } FSaved;
+    zxtest::TFormatSettingsScope FSaved;
 };
 
 // Points LC_ALL at another locale for one test and reloads the settings.
