@@ -184,7 +184,7 @@ walk_demo() {
   close_editor
   keys alt+c
   xdotool type --delay 60 "Yu"
-  shot demo-after-editor "the editor closed; Alt+C in the main form: \"Yu\" typed over the customer field"
+  shot demo-after-editor "the editor closed; Alt+C in the main form: \"Yu\" typed into the customer field"
   keys alt+f Up Return
   if wait_gone "$program"; then echo "demo: File > Exit ended it" >>"$log"; else echo "demo: still running after File > Exit" >>"$log"; fi
 }
