@@ -1,10 +1,10 @@
 # Precompiled headers: the standard library, Qt and GoogleTest take much of
 # the parsing of every source, so each family of targets compiled with the
 # same flags parses them once, in a target of its own that the family reuses
-# (a reused header must be made without any target's own definitions). Only
-# other projects' headers are precompiled: the project's own stay where they
-# are included, so that an edit rebuilds what uses it and a source sees no
-# name it did not include. -DCMAKE_DISABLE_PRECOMPILE_HEADERS=ON builds
+# (a reused header must be made without any target's own definitions). The
+# libraries precompile only other projects' headers: the project's own stay
+# where they are included, so that an edit rebuilds what uses it and a source
+# sees no name it did not include. -DCMAKE_DISABLE_PRECOMPILE_HEADERS=ON builds
 # without them, and so does a build through ccache: GCC's precompiled headers
 # differ from one build to the next, so a compilation that includes one would
 # never come from the cache.

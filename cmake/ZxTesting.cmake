@@ -16,13 +16,21 @@ set(ZX_TEST_OPTIONS -O0)
 
 # The headers every test program parses, precompiled once for the programs
 # that link Qt and once for those on the run-time library alone (whose tests
-# must not see Qt's keyword macros).
+# must not see Qt's keyword macros). Unlike the libraries', they hold the
+# platform's own headers that most test files include: parsing those took a
+# fifth of a test file's compilation, and an edit of one recompiles nearly
+# every test file anyway. A build without precompiled headers (through
+# ccache) still shows a test file that forgot an include.
 set(ZX_TEST_PRECOMPILED_HEADERS ${ZX_STD_PRECOMPILED_HEADERS} <filesystem> <fstream> <sstream>
-                                <gtest/gtest.h>)
-zx_add_precompiled_headers(zx_test_headers_rtl EXECUTABLE LIBS GTest::gtest
+                                <gtest/gtest.h> <rtl/Classes.h> <rtl/SysUtils.h>)
+set(ZX_TEST_CLX_PRECOMPILED_HEADERS <rtl/Filer.h> <rtl/FormText.h> <clx/ActnList.h> <clx/ComCtrls.h>
+                                    <clx/Dialogs.h> <clx/ExtCtrls.h> <clx/Forms.h> <clx/Menus.h>
+                                    <clx/StdCtrls.h>)
+zx_add_precompiled_headers(zx_test_headers_rtl EXECUTABLE LIBS rtl GTest::gtest
   OPTIONS ${ZX_TEST_OPTIONS} HEADERS ${ZX_TEST_PRECOMPILED_HEADERS})
-zx_add_precompiled_headers(zx_test_headers_qt EXECUTABLE LIBS Qt6::Widgets GTest::gtest
-  OPTIONS ${ZX_TEST_OPTIONS} HEADERS ${ZX_TEST_PRECOMPILED_HEADERS} ${ZX_QT_PRECOMPILED_HEADERS})
+zx_add_precompiled_headers(zx_test_headers_qt EXECUTABLE LIBS clx GTest::gtest
+  OPTIONS ${ZX_TEST_OPTIONS}
+  HEADERS ${ZX_TEST_PRECOMPILED_HEADERS} ${ZX_QT_PRECOMPILED_HEADERS} ${ZX_TEST_CLX_PRECOMPILED_HEADERS})
 
 # zx_add_test_executable(<target> SOURCES <files...> LIBS <libraries...>)
 # A test program whose CTest tests the caller adds itself.
