@@ -243,9 +243,10 @@ void TzxCustomLang::TEngine::TranslateList(TzxCustomLang& L, TStrings& List, TSt
         IsKeyedBy(List.Get(0), L.Delim(), L.Owner()->ClassName()))
         start = 1;
     const TCharSetIndex charSets = Kind == stFonts ? CharSetIndex(L) : TCharSetIndex();
+    TLineReader lines(List);
     for (Integer index = start; index < List.Count(); ++index) {
         try {
-            TranslateLine(L, List.Get(index), Kind, TestMode, charSets,
+            TranslateLine(L, lines[index], Kind, TestMode, charSets,
                           found[static_cast<std::size_t>(index)]);
         } catch (const std::exception&) {
             // A line that cannot be applied is passed by; the next one follows.
@@ -463,9 +464,10 @@ void TzxCustomLang::TEngine::DelOldNames(TzxCustomLang& L, TStrings& List, TStri
     if (ownerHasProperty && List.Count() > 0 && IsKeyedBy(List.Get(0), L.Delim(), owner->ClassName()))
         first = 1;
     found.resize(static_cast<std::size_t>(first));
+    TLineReader lines(List);
     Integer index = first;
     while (index < List.Count()) {
-        AnsiString line = List.Get(index);
+        const AnsiString& line = lines[index];
         const auto lineKey = TzxTranslationLine::KeyOf(line, L.Delim());
         // A line without a delimiter names nothing that could have gone.
         if (!lineKey) {

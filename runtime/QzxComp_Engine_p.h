@@ -48,6 +48,26 @@ bool HasAssignedAction(TObject* Target);
 // Whether the published "ParentFont" property is True.
 bool IsParentFont(TObject* Target);
 
+// Reads a list's lines one at a time: in place from a string list (the
+// component's own lists are), else through a copy. A line read is valid
+// until the list changes or the next line is read.
+class TLineReader {
+public:
+    explicit TLineReader(const TStrings& List)
+        : FList(List), FStringList(dynamic_cast<const TStringList*>(&List)) {}
+    const AnsiString& operator[](Integer Index) {
+        if (FStringList)
+            return FStringList->LineRef(Index);
+        FCopy = FList.Get(Index);
+        return FCopy;
+    }
+
+private:
+    const TStrings& FList;
+    const TStringList* FStringList;
+    AnsiString FCopy;
+};
+
 class TzxCustomLang::TEngine {
 public:
     static void TakeLocaleSnapshot(TzxCustomLang& L);
@@ -83,7 +103,8 @@ public:
     using TCharSetIndex = std::unordered_map<AnsiString, AnsiString>;
     static TCharSetIndex CharSetIndex(const TzxCustomLang& L);
     static void TranslateList(TzxCustomLang& L, TStrings& List, TStringsType Kind, bool TestMode);
-    // Known, when given, is the component the line's key names.
+    // Known, when given, is the component the line's key names. Line may be
+    // the list's own: it is read before anything is applied.
     static void TranslateLine(TzxCustomLang& L, const AnsiString& Line, TStringsType Kind,
                               bool TestMode, const TCharSetIndex& CharSets, TComponent* Known);
     static void TranslateCollections(TzxCustomLang& L, TStrings& List, bool TestMode);
@@ -178,7 +199,9 @@ public:
     static void LoadAllKindsFromIni(TzxCustomLang& L, TMemIniFile& Ini, bool ClearFirst);
     static bool ReadLanguageNames(const TzxCustomLang& L, TMemIniFile& Ini, TStringList& Names,
                                   TStringList& Fixed);
+    // Key begins with OwnerName and a ".".
     static std::optional<AnsiString> LineOfEntry(const TzxCustomLang& L, TStringsType Kind,
+                                                 const AnsiString& OwnerName,
                                                  const AnsiString& Key, const AnsiString& Value,
                                                  const AnsiString& FileDelim, bool& OwnersLine);
     // Kept's lines whose keys the file lacks follow the file's lines.

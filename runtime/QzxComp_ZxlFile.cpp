@@ -305,29 +305,35 @@ void TzxCustomLang::TEngine::WriteTranslationText(TStream& Stream, const TMemIni
 
 namespace {
 
-// An entry of the ini engine, read in place.
+// An entry of the ini engine, read in place, with the name its key begins
+// with.
 struct TIniEntryRef {
     const AnsiString* Key;
     const AnsiString* Value;
+    const AnsiString* Name;
 };
 
 std::vector<TIniEntryRef> EntriesWith(TMemIniFile& Ini, const AnsiString& Section,
-                                      const AnsiString& Prefix) {
+                                      const AnsiString& Name) {
     std::vector<TIniEntryRef> entries;
-    Ini.ForEachValueOf(Section, Prefix, [&](const AnsiString& Key, TMemIniValue& Value) {
-        entries.push_back({&Key, &Value.Value()});
+    if (Name.empty())
+        return entries;
+    Ini.ForEachValueOf(Section, Name + ".", [&](const AnsiString& Key, TMemIniValue& Value) {
+        entries.push_back({&Key, &Value.Value(), &Name});
     });
     return entries;
 }
 
 // The entries of Section that belong to one of the names (a key
-// "Name.item"), in the section's order; valid while the engine is unchanged.
+// "Name.item"), in the section's order; valid while the engine and the
+// names are unchanged. Names hold no ".", so a key begins with one name
+// only, unless the two are the same but for case.
 std::vector<TIniEntryRef> EntriesOf(TMemIniFile& Ini, const AnsiString& Section,
                                     const AnsiString& Name1, const AnsiString& Name2) {
-    std::vector<TIniEntryRef> entries = EntriesWith(Ini, Section, Name1 + ".");
+    std::vector<TIniEntryRef> entries = EntriesWith(Ini, Section, Name1);
     if (Name2.empty() || AnsiSameText(Name1, Name2))
         return entries;
-    const std::vector<TIniEntryRef> second = EntriesWith(Ini, Section, Name2 + ".");
+    const std::vector<TIniEntryRef> second = EntriesWith(Ini, Section, Name2);
     if (second.empty())
         return entries;
     // Two names give two runs of keys that never overlap.
@@ -626,19 +632,16 @@ bool TzxCustomLang::TEngine::ReadLanguageNames(const TzxCustomLang& L, TMemIniFi
 // marked as skipped.
 std::optional<AnsiString>
 TzxCustomLang::TEngine::LineOfEntry(const TzxCustomLang& L, TStringsType Kind,
-                                    const AnsiString& Key, const AnsiString& Value,
-                                    const AnsiString& FileDelim, bool& OwnersLine) {
-    AnsiString prefixName;
-    for (const AnsiString& name : {L.Owner()->Name(), L.Owner()->ClassName()})
-        if (!name.empty() && Key.size() > name.size() && Key[name.size()] == '.' &&
-            StartsWithText(Key, name))
-            prefixName = name;
-    if (prefixName.empty() || Value == SkippedValue)
+                                    const AnsiString& OwnerName, const AnsiString& Key,
+                                    const AnsiString& Value, const AnsiString& FileDelim,
+                                    bool& OwnersLine) {
+    if (Value == SkippedValue)
         return std::nullopt;
-    AnsiString item = Key.substr(prefixName.size() + 1);
+    AnsiString item = Key.substr(OwnerName.size() + 1);
     if (HasIndexMarks(Kind))
         item = BracketsOf(item);
-    if (L.FDoNotTranslate->IndexOf(item.substr(0, item.find('.'))) >= 0)
+    if (L.FDoNotTranslate->Count() > 0 &&
+        L.FDoNotTranslate->IndexOf(item.substr(0, item.find('.'))) >= 0)
         return std::nullopt;
     const char delim = L.Delim();
     AnsiString line;
@@ -650,7 +653,7 @@ TzxCustomLang::TEngine::LineOfEntry(const TzxCustomLang& L, TStringsType Kind,
     UnescapeInPlace(line);
     if (!line.ends_with(delim))
         line += delim;
-    OwnersLine = AnsiSameText(item, prefixName);
+    OwnersLine = AnsiSameText(item, OwnerName);
     return line;
 }
 
@@ -666,18 +669,21 @@ void TzxCustomLang::TEngine::LoadKindFromIni(TzxCustomLang& L, TStringsType Kind
     TStringList names;
     TStringList fixed;
     const bool named = ReadLanguageNames(L, Ini, names, fixed);
+    const AnsiString className = L.Owner()->ClassName();
     const std::vector<TIniEntryRef> entries =
-        EntriesOf(Ini, IniName(Kind), L.Owner()->ClassName(), L.Owner()->Name());
+        EntriesOf(Ini, IniName(Kind), className, L.Owner()->Name());
     if (ClearFirst)
         lines.Clear();
     TLineOfKey lineOfKey;
+    TLineReader present(lines);
     for (Integer index = 0; index < lines.Count(); ++index)
-        if (auto key = UpperKeyOfLine(L, lines[index]))
+        if (auto key = UpperKeyOfLine(L, present[index]))
             lineOfKey.emplace(std::move(*key), index);
     std::vector<AnsiString> ownersLines;
     for (const TIniEntryRef& entry : entries) {
         bool ownersLine = false;
-        auto line = LineOfEntry(L, Kind, *entry.Key, *entry.Value, fileDelim, ownersLine);
+        auto line =
+            LineOfEntry(L, Kind, *entry.Name, *entry.Key, *entry.Value, fileDelim, ownersLine);
         if (!line)
             continue;
         // An entry's line always holds the delimiter.
@@ -902,8 +908,9 @@ void TzxCustomLang::TEngine::KeepLinesTheFileLacks(const TzxCustomLang& L, TStri
                                                    const TOldLines& Kept) {
     TLineOfKey knownKeys;
     knownKeys.reserve(static_cast<std::size_t>(List.Count()));
+    TLineReader lines(List);
     for (Integer index = 0; index < List.Count(); ++index)
-        if (auto key = UpperKeyOfLine(L, List[index]))
+        if (auto key = UpperKeyOfLine(L, lines[index]))
             knownKeys.emplace(std::move(*key), index);
     KeepLinesTheFileLacks(L, List, Kept, knownKeys);
 }

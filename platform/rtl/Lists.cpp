@@ -446,6 +446,11 @@ AnsiString TStringList::Get(Integer Index) const {
     return FList[Index].FString;
 }
 
+const AnsiString& TStringList::LineRef(Integer Index) const {
+    CheckIndex(Index);
+    return FList[Index].FString;
+}
+
 Integer TStringList::GetCount() const {
     return static_cast<Integer>(FList.size());
 }

@@ -128,6 +128,9 @@ class TStringList : public TStrings {
     ZX_CLASS(TStringList, TStrings)
 public:
     AnsiString Get(Integer Index) const override;
+    // The line itself rather than a copy, for passes that read every line
+    // of a long list; valid until the list changes.
+    const AnsiString& LineRef(Integer Index) const;
     Integer GetCount() const override;
     void Clear() override;
     void Delete(Integer Index) override;

@@ -70,7 +70,7 @@ TEST_F(FormsTest, CreateFormCompletesTheFormAndMakesTheFirstTheMainForm) {
 }
 
 TEST_F(FormsTest, ExeNameAndTitle) {
-    EXPECT_TRUE(Application->ExeName().ends_with("clx_test_forms"));
+    EXPECT_TRUE(Application->ExeName().ends_with("/clx_tests"));
     Application->SetExeName("/opt/demo/bin/LangDemo.bin");
     EXPECT_EQ(Application->Title(), "LangDemo");
     EXPECT_EQ(ExtractFilePath(Application->ExeName()), "/opt/demo/bin/");

@@ -370,6 +370,18 @@ TEST(StringList, IndexErrorsNameTheIndex) {
     EXPECT_EQ(Items(list), (Lines{"a", "b", "c"}));
 }
 
+TEST(StringList, LineRefIsTheStoredLine) {
+    TStringList list;
+    Fill(list, AwkwardItems);
+    for (Integer i = 0; i < list.Count(); ++i)
+        EXPECT_EQ(list.LineRef(i), AwkwardItems[static_cast<std::size_t>(i)]);
+    list.Put(1, "changed");
+    EXPECT_EQ(list.LineRef(1), "changed");
+    EXPECT_EQ(&list.LineRef(1), &list.LineRef(1));
+    EXPECT_EQ(ListErrorMessage([&] { list.LineRef(list.Count()); }),
+              "List index out of bounds (" + IntToStr(list.Count()) + ")");
+}
+
 TEST(StringList, MoveAndExchangeCarryObjects) {
     TStringList list;
     TObject objectA, objectC;

@@ -65,13 +65,13 @@ TEST(Classes, InheritanceAndAssignError) {
 }
 
 TEST(CommandLine, ParamStrZeroIsTheExecutableUnlessAProgramNamesAnother) {
-    EXPECT_TRUE(ParamStr(0).ends_with("/rtl_test_system"));
+    EXPECT_TRUE(ParamStr(0).ends_with("/rtl_tests"));
     EXPECT_EQ(ParamStr(1000), "");
     EXPECT_EQ(ParamStr(-1), "");
     SetProgramPath("/opt/tools/program");
     EXPECT_EQ(ParamStr(0), "/opt/tools/program");
     SetProgramPath("");
-    EXPECT_TRUE(ParamStr(0).ends_with("/rtl_test_system"));
+    EXPECT_TRUE(ParamStr(0).ends_with("/rtl_tests"));
 }
 
 TEST(ExceptionReport, ReportsThroughTheInstalledRoutineOrOnStandardError) {
