@@ -248,6 +248,20 @@ TEST_F(ZxlFile, LoadingTakesThisFormsKeysAndPutsTheOwnersLineFirst) {
               Line({"TMainForm", "Main", "Haupt"}) + "\n" + Line({"Button1", "OK", "Gut"}) + "\n");
 }
 
+TEST_F(ZxlFile, AnOwnersKeyTheFileRepeatsGivesOneLineThatReadsBackAfterASave) {
+    auto file = TextStream("[Other]\nTMainForm.TMainForm==\nTMainForm.TMainForm=");
+    Lang->LoadAllFromStream(file, true);
+    TStrings& other = *Lang->GetPropListByType(stOtherStrings);
+    ASSERT_EQ(other.Count(), 1) << other.Text();
+    EXPECT_EQ(other.Get(0).substr(0, 10), Line({"TMainForm"}));
+    const AnsiString loaded = other.Text();
+    TStringStream saved;
+    Lang->SaveAllToStream(saved, u"~!@#");
+    saved.SetPosition(0);
+    Lang->LoadAllFromStream(saved, true);
+    EXPECT_EQ(other.Text(), loaded);
+}
+
 TEST_F(ZxlFile, LoadingReadsTheLanguageNamesAndTheirCount) {
     auto file = TextStream("[Captions]\n"
                            "TMainForm.Button1=OK|Gut|Bien|\n"
