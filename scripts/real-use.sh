@@ -127,6 +127,12 @@ size_window() {
   sleep 0.8
 }
 
+# Closes the Translation Editor as its user would: Alt+F4 goes to the
+# window manager; without one, File > Close (the editor gives Alt+F4 up).
+close_editor() {
+  if [ -n "$wm" ]; then keys alt+F4; else keys alt+f c; fi
+}
+
 # A click at a point of the window, relative to its top left corner.
 click_in() {
   client_origin "$1"
@@ -164,9 +170,10 @@ walk_demo() {
   window_titled '^Confirm$' >/dev/null && shot demo-confirm "Delete order asks \"Delete order 1001?\""
   keys alt+y
   shot demo-deleted "order 1001 gone from the order form, the main list and the status bar's count (3 orders)"
-  focus_on "$orders"
+  # No window is handed the keys from here on: closing a window gives them
+  # back to the one before it.
   keys alt+c
-  focus_on "$main"
+  shot demo-orders-closed "Close: the order form gone, the main form has the keys"
   keys alt+f Down Return
   local editor
   editor=$(window_titled '^Translation Editor') || return 0
@@ -174,8 +181,10 @@ walk_demo() {
   shot demo-editor "the Translation Editor from the demo at the run's size"
   keys Down Down Down Right
   shot demo-editor-keys "Down three times and Right: the highlight follows"
-  keys alt+F4
-  focus_on "$main"
+  close_editor
+  keys alt+c
+  xdotool type --delay 60 "Yu"
+  shot demo-after-editor "the editor closed; Alt+C in the main form: \"Yu\" typed into the customer field"
   keys alt+f Up Return
   if wait_gone "$program"; then echo "demo: File > Exit ended it" >>"$log"; else echo "demo: still running after File > Exit" >>"$log"; fi
 }
@@ -195,8 +204,8 @@ walk_editor() {
   keys ctrl+f
   shot editor-find "the Find dialog"
   keys Escape
-  keys alt+F4
-  if wait_gone "$program"; then echo "editor_try: Alt+F4 ended it" >>"$log"; else echo "editor_try: still running after Alt+F4" >>"$log"; fi
+  close_editor
+  if wait_gone "$program"; then echo "editor_try: closing the editor ended it" >>"$log"; else echo "editor_try: still running after closing the editor" >>"$log"; fi
 }
 
 walk_zxide() {
@@ -235,7 +244,7 @@ walk_zxide() {
   focus_on "$expert"
   keys Home ctrl+t
   shot zxide-translate "Translate on the first form: the Translation Editor"
-  keys alt+F4
+  close_editor
   focus_on "$ide"
   keys shift+ctrl+s
   shot zxide-saved "after Save All"

@@ -63,7 +63,6 @@ const TDemoText MainTexts[] = {
       "oder ihrer Stringtabelle.",
       "Все тексты этого приложения взяты из файлов его форм, файла перевода или таблицы "
       "строк."}},
-    {stOtherStrings, "NameEdit.Text", {"(new customer)", "(neuer Kunde)", "(новый клиент)"}},
     {stLocales, "Decimal Separator", {".", ",", ","}},
     {stLocales, "Thousand Separator", {",", ".", " "}},
     {stLocales, "Long Date Format",

@@ -889,10 +889,22 @@ void TToolButton::UpdateWidget() {
 }
 
 void TToolButton::UpdateWidgetText() {
-    if (auto* button = qobject_cast<QToolButton*>(WidgetAs<QWidget>()))
-        button->setText(ToQString(Caption()));
+    PushText();
     if (TToolBar* toolBar = ToolBar(); toolBar && toolBar->ShowCaptions())
         toolBar->ArrangeButtons();
+}
+
+// A button that shows no caption has no hot key either: Qt would take the
+// caption's Alt+letter for it, and the menu bar's Alt+F or Alt+T would
+// then reach the button instead of opening the menu.
+void TToolButton::PushText() {
+    auto* button = qobject_cast<QToolButton*>(WidgetAs<QWidget>());
+    if (!button)
+        return;
+    QString text = ToQString(Caption());
+    if (TToolBar* toolBar = ToolBar(); !toolBar || !toolBar->ShowCaptions())
+        text.replace(QLatin1Char('&'), QStringLiteral("&&"));
+    button->setText(text);
 }
 
 void TToolButton::VisibleChanged() {
@@ -920,6 +932,7 @@ void TToolButton::PushState() {
     else
         button->setDown(FDown);
     button->setAutoRaise(toolBar && toolBar->Flat());
+    PushText();
     PushImage();
     PushDropdownMenu();
 }

@@ -1043,6 +1043,7 @@ protected:
 
 private:
     friend class TToolBar;
+    void PushText();
     void PushImage();
     void PushDropdownMenu();
     bool IsSeparator() const { return FStyle == tbsSeparator || FStyle == tbsDivider; }

@@ -433,11 +433,23 @@ void TCustomForm::VisibleChanged() {
         if (FActiveControl && HandleAllocated() && FActiveControl->CanFocus())
             FActiveControl->SetFocus();
     } else {
+        const bool hadKeys = HandleAllocated() && WidgetAs<QWidget>()->isActiveWindow();
         TWinControl::VisibleChanged();
         DoHide();
         if (Active())
             Screen->SetActiveForm(Screen->NextActiveForm(this));
+        if (hadKeys)
+            GiveKeysToActiveForm();
     }
+}
+
+// A window that goes while it has the keys hands them to the form that is
+// active now: without a window manager nobody else does, and the keys
+// (access keys too) would reach no window until the user clicks one.
+void TCustomForm::GiveKeysToActiveForm() const {
+    TCustomForm* next = Screen->ActiveForm();
+    if (next && next != this && next->HandleAllocated() && next->Handle()->isVisible())
+        next->Handle()->activateWindow();
 }
 
 void TCustomForm::Show() {

@@ -200,6 +200,7 @@ private:
     bool Sizeable() const;
     Integer MenuBarHeight(Integer WindowWidth) const;
     void WindowBoundsChanged();
+    void GiveKeysToActiveForm() const;
 
     TWindowState FWindowState = wsNormal;
     TPosition FPosition = poDesigned;

@@ -293,6 +293,29 @@ TEST_F(DemoApplication, TheCustomerLabelKeepsItsAccessKeyInEveryLanguage) {
     }
 }
 
+// What the user types is data, not a text of the form: a switch of the
+// language leaves it alone while the label beside it is translated.
+TEST_F(DemoApplication, ANameTheUserTypedStaysWhenTheLanguageChanges) {
+    Main->Show();
+    Application->ProcessMessages();
+    QApplication::setActiveWindow(Main->Handle());
+    QTest::keyClick(Main->Handle(), Qt::Key_C, Qt::AltModifier);
+    ASSERT_TRUE(Main->NameEdit->Focused()) << "Alt+C";
+    QWidget* edit = Main->NameEdit->Handle();
+    QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(edit, "Zoe Meier");
+    ASSERT_EQ(Main->NameEdit->Text(), "Zoe Meier");
+    TLabel* nameLabel = RequiredComponent<TLabel>(Main, "NameLabel");
+
+    const char* const items[] = {"EnglishItem", "GermanItem", "RussianItem"};
+    for (Integer language : {2, 3, 1}) {
+        RequiredComponent<TMenuItem>(Main, items[language - 1])->Click();
+        EXPECT_EQ(Main->NameEdit->Text(), "Zoe Meier") << "in language " << language;
+        EXPECT_EQ(nameLabel->Caption(),
+                  TableText(MainFormTexts(), stCaptions, "NameLabel", language));
+    }
+}
+
 // The status bar's texts keep their descenders in every language.
 TEST_F(DemoApplication, TheStatusBarShowsItsTextsWhole) {
     Main->Show();

@@ -207,11 +207,11 @@ TEST_F(ExclusionEditor, EachWayOfAddingProperties) {
         // Selected, on the component's page: component.property, then gone
         // from the tree.
         Select(*Form.tvComponents, "NameEdit");
-        Select(*Form.tvProperties, "Text");
+        Select(*Form.tvProperties, "Hint");
         EXPECT_TRUE(RunAction(Form, "acAddProperty"));
         EXPECT_EQ(smart.Count(), shipped + 1);
-        EXPECT_EQ(smart.Get(shipped), "NameEdit.Text");
-        EXPECT_EQ(Node(*Form.tvProperties, "Text"), nullptr);
+        EXPECT_EQ(smart.Get(shipped), "NameEdit.Hint");
+        EXPECT_EQ(Node(*Form.tvProperties, "Hint"), nullptr);
         // By name: every component, no duplicates, the selection kept.
         Dialogs.AnswerInput("capt");
         Dialogs.Answer(mrYes);
@@ -258,7 +258,7 @@ TEST_F(ExclusionEditor, EachWayOfAddingProperties) {
         Press(Form, "btOK");
     });
     EXPECT_TRUE(result);
-    EXPECT_EQ(Lang->SmartExcludeProps()->IndexOf("NameEdit.Text") >= 0, true);
+    EXPECT_EQ(Lang->SmartExcludeProps()->IndexOf("NameEdit.Hint") >= 0, true);
     EXPECT_NE(Lang->ExcludedProperties()->Text(), excludedBefore);
     EXPECT_NE(Lang->ExcludedProperties()->IndexOf("Lines"), -1);
 }
@@ -335,7 +335,7 @@ TEST_F(ExclusionEditor, CloseQueryTable) {
         {"changed Cancel, Cancel, then No", true, mrCancel, {mrCancel}, false},
     };
     std::vector<AnsiString> written = Lines(*Lang->SmartExcludeProps());
-    written.push_back("NameEdit.Text");
+    written.push_back("NameEdit.Hint");
     for (const TRow& row : rows) {
         SCOPED_TRACE(row.Name);
         SetUp();
@@ -345,7 +345,7 @@ TEST_F(ExclusionEditor, CloseQueryTable) {
             if (!row.Change)
                 return;
             Select(*dialog.tvComponents, "NameEdit");
-            Select(*dialog.tvProperties, "Text");
+            Select(*dialog.tvProperties, "Hint");
             RunAction(dialog, "acAddProperty");
         });
         for (TModalResult answer : row.Answers)

@@ -7,6 +7,9 @@
 #include "ClxTestSupport.h"
 
 #include <QtCore/QTimer>
+#include <QtGui/QGuiApplication>
+#include <QtGui/QWindow>
+#include <QtTest/QTest>
 
 #include <gtest/gtest.h>
 
@@ -69,6 +72,33 @@ TEST_F(ModalFocusTest, EveryModalDialogGivesTheFocusBackWhenItCloses) {
     EXPECT_EQ(dialog->ShowModal(), mrCancel);
     ExpectFocusBack("modal form");
     delete dialog;
+}
+
+// A window that is not modal closes while it has the keys (the demo's
+// order form): the form shown before it gets them back, so its access keys
+// work again without a click.
+TEST_F(ModalFocusTest, ClosingTheActiveFormGivesTheKeysToTheFormBeforeIt) {
+    auto* label = Make<TLabel>();
+    label->SetCaption("&Customer:");
+    label->SetLeft(200);
+    auto* customer = Make<TEdit>();
+    customer->SetTop(80);
+    label->SetFocusControl(customer);
+    auto* orders = NewForm<TForm>(Application);
+    orders->SetBounds(60, 60, 200, 100);
+    orders->Show();
+    Application->ProcessMessages();
+    ASSERT_EQ(QApplication::activeWindow(), orders->Handle());
+
+    orders->Close();
+    Application->ProcessMessages();
+    ExpectFocusBack("closed form");
+    QWindow* keysWindow = QGuiApplication::focusWindow();
+    ASSERT_NE(keysWindow, nullptr);
+    QTest::keyClick(keysWindow, Qt::Key_C, Qt::AltModifier);
+    Application->ProcessMessages();
+    EXPECT_TRUE(customer->Focused());
+    delete orders;
 }
 
 } // namespace

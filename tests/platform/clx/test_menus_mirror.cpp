@@ -2,6 +2,7 @@
 // in a form's menu bar and in popup menus, the user's choices reaching the
 // model, popups asked for by a right click, and linked buttons.
 #include "clx/ActnList.h"
+#include "clx/ComCtrls.h"
 #include "clx/Forms.h"
 #include "clx/Menus.h"
 #include "clx/StdCtrls.h"
@@ -11,6 +12,7 @@
 
 #include <QtGui/QAction>
 #include <QtGui/QContextMenuEvent>
+#include <QtTest/QTest>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QMenu>
@@ -206,6 +208,45 @@ TEST_F(MenusMirrorTest, FreeingAFormWithLiveMenusIsClean) {
     Form = nullptr;
     EXPECT_TRUE(bar.isNull());
     EXPECT_TRUE(shown.isNull());
+}
+
+// A tool bar that shows no captions leaves its buttons' Alt+letters to the
+// menu bar: Alt+F opens the File menu instead of reaching a Find button.
+TEST_F(MenusMirrorTest, AToolButtonWithoutItsCaptionLeavesItsAltKeyToTheMenuBar) {
+    auto* menu = NewComponent<TMainMenu>(Form);
+    auto* file = NewItem(Form, "&File");
+    menu->Items()->Add(file);
+    file->Add(NewItem(Form, "&Open"));
+    Form->SetMenu(menu);
+    auto* bar = NewComponent<TToolBar>(Form);
+    bar->SetParent(Form);
+    auto* find = NewComponent<TToolButton>(Form);
+    find->SetParent(bar);
+    find->SetCaption("&Find");
+    int clicks = 0;
+    find->OnClick = [&clicks](TObject*) { ++clicks; };
+    Form->Show();
+    QApplication::setActiveWindow(Form->Handle());
+    Application->ProcessMessages();
+
+    // Qt hands a key two widgets claim to each in turn: the second press
+    // would go to the button.
+    for (int press = 1; press <= 2; ++press) {
+        QTest::keyClick(Form->Handle(), Qt::Key_F, Qt::AltModifier);
+        Application->ProcessMessages();
+        QWidget* popup = QApplication::activePopupWidget();
+        EXPECT_EQ(popup, file->QtSubMenu()) << "press " << press;
+        if (popup)
+            popup->close();
+    }
+    EXPECT_EQ(clicks, 0);
+
+    // Shown, the caption's letter is the button's own.
+    file->SetCaption("&Datei");
+    bar->SetShowCaptions(true);
+    QTest::keyClick(Form->Handle(), Qt::Key_F, Qt::AltModifier);
+    // The button shows itself pressed for a moment before it clicks.
+    EXPECT_TRUE(QTest::qWaitFor([&clicks] { return clicks == 1; }, 1000));
 }
 
 } // namespace
