@@ -628,8 +628,8 @@ bool TzxCustomLang::TEngine::ReadLanguageNames(const TzxCustomLang& L, TMemIniFi
 }
 
 // The list line that a file entry gives, without the owner prefix; nothing
-// when the entry belongs to another form, to an excluded component, or is
-// marked as skipped.
+// when the entry belongs to another form, to an excluded component or
+// property, or is marked as skipped.
 std::optional<AnsiString>
 TzxCustomLang::TEngine::LineOfEntry(const TzxCustomLang& L, TStringsType Kind,
                                     const AnsiString& OwnerName, const AnsiString& Key,
@@ -642,6 +642,10 @@ TzxCustomLang::TEngine::LineOfEntry(const TzxCustomLang& L, TStringsType Kind,
         item = BracketsOf(item);
     if (L.FDoNotTranslate->Count() > 0 &&
         L.FDoNotTranslate->IndexOf(item.substr(0, item.find('.'))) >= 0)
+        return std::nullopt;
+    // Reading the form drops such lines: a file must not bring them back.
+    const bool pathKey = Kind == stMultiLines || Kind == stOtherStrings || Kind == stCollections;
+    if (pathKey && IsExcludedLine(L, Kind, item))
         return std::nullopt;
     const char delim = L.Delim();
     AnsiString line;

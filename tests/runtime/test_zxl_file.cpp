@@ -375,6 +375,17 @@ TEST_F(ZxlFile, ExcludedComponentsAndSkippedValuesAreNotLoaded) {
     EXPECT_EQ(Lang->Captions()->Text(), Line({"Label2", "Yo"}) + "\n");
 }
 
+// Reading the form drops them too, so a file cannot bring them back.
+TEST_F(ZxlFile, LinesOfExcludedPropertiesAreNotLoaded) {
+    Lang->SmartExcludeProps()->Add("Status.Hint");
+    auto file = TextStream("[Other]\n"
+                           "TMainForm.Status.Hint=typed~!@#getippt~!@#\n"
+                           "TMainForm.Status.Panels[1].Text=Size~!@#Gr\xC3\xB6\xC3\x9F" "e~!@#\n");
+    Lang->LoadAllFromStream(file, true);
+    EXPECT_EQ(Lang->GetPropListByType(stOtherStrings)->Text(),
+              Line({"Status.Panels[1].Text", "Size", "Gr\xC3\xB6\xC3\x9F" "e"}) + "\n");
+}
+
 TEST_F(ZxlFile, LoadingWithoutClearingReplacesTheLinesOfTheFilesKeys) {
     Lang->Captions()->Add(Line({"Label1", "Hi", "Hallo"}));
     Lang->Captions()->Add(Line({"Button1", "old", "alt"}));
