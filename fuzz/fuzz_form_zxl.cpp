@@ -4,7 +4,7 @@
 // an accepted one switches without error, saves to a file that loads back
 // to the same component (or is refused a save, with the library's error,
 // for a text that would not read back), and the translated form writes out
-// and reads back.
+// and reads back (unless reading it upgrades an older version's list).
 #include "runtime/ZxLangRuntime.h"
 
 #include "FuzzCheck.h"
@@ -121,8 +121,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size
         Check(LangStateOf(&lang, true) == switched);
     }
 
+    // Eleven Locales lines are an older version's list, which reading the
+    // form completes with the names of months and days: no round trip then.
+    const bool upgradedOnRead = lang.Locales()->Count() == 11;
     const AnsiString written = Written(*form);
     form.reset();
-    Check(Written(*OpenForm(written)) == written);
+    Check(upgradedOnRead || Written(*OpenForm(written)) == written);
     return 0;
 }

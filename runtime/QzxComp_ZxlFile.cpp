@@ -628,8 +628,8 @@ bool TzxCustomLang::TEngine::ReadLanguageNames(const TzxCustomLang& L, TMemIniFi
 }
 
 // The list line that a file entry gives, without the owner prefix; nothing
-// when the entry belongs to another form, to an excluded component, or is
-// marked as skipped.
+// when the entry belongs to another form, to an excluded component or
+// property, or is marked as skipped.
 std::optional<AnsiString>
 TzxCustomLang::TEngine::LineOfEntry(const TzxCustomLang& L, TStringsType Kind,
                                     const AnsiString& OwnerName, const AnsiString& Key,
@@ -642,6 +642,10 @@ TzxCustomLang::TEngine::LineOfEntry(const TzxCustomLang& L, TStringsType Kind,
         item = BracketsOf(item);
     if (L.FDoNotTranslate->Count() > 0 &&
         L.FDoNotTranslate->IndexOf(item.substr(0, item.find('.'))) >= 0)
+        return std::nullopt;
+    // Reading the form drops such lines: a file must not bring them back.
+    const bool pathKey = Kind == stMultiLines || Kind == stOtherStrings || Kind == stCollections;
+    if (pathKey && IsExcludedLine(L, Kind, item))
         return std::nullopt;
     const char delim = L.Delim();
     AnsiString line;
@@ -679,7 +683,9 @@ void TzxCustomLang::TEngine::LoadKindFromIni(TzxCustomLang& L, TStringsType Kind
     for (Integer index = 0; index < lines.Count(); ++index)
         if (auto key = UpperKeyOfLine(L, present[index]))
             lineOfKey.emplace(std::move(*key), index);
-    std::vector<AnsiString> ownersLines;
+    // The owner's lines by their keys: a file that repeats a key gives its
+    // last value, for these lines as for the others.
+    std::vector<std::pair<AnsiString, AnsiString>> ownersLines;
     for (const TIniEntryRef& entry : entries) {
         bool ownersLine = false;
         auto line =
@@ -689,17 +695,21 @@ void TzxCustomLang::TEngine::LoadKindFromIni(TzxCustomLang& L, TStringsType Kind
         // An entry's line always holds the delimiter.
         AnsiString upperKey = *UpperKeyOfLine(L, *line);
         const auto known = lineOfKey.find(upperKey);
+        const auto owners = std::find_if(ownersLines.begin(), ownersLines.end(),
+                                         [&](const auto& owner) { return owner.first == upperKey; });
         if (known != lineOfKey.end())
             lines.Put(known->second, *line);
+        else if (owners != ownersLines.end())
+            owners->second = std::move(*line);
         else if (ownersLine)
-            ownersLines.push_back(std::move(*line));
+            ownersLines.emplace_back(std::move(upperKey), std::move(*line));
         else
             lineOfKey.emplace(std::move(upperKey), lines.Add(*line));
     }
-    for (const AnsiString& line : ownersLines) {
+    for (auto& [upperKey, line] : ownersLines) {
         lines.Insert(0, line);
         if (Kept)
-            lineOfKey.emplace(*UpperKeyOfLine(L, line), 0);
+            lineOfKey.emplace(std::move(upperKey), 0);
     }
     if (Kept)
         KeepLinesTheFileLacks(L, lines, *Kept, lineOfKey);

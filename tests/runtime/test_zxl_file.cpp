@@ -248,6 +248,20 @@ TEST_F(ZxlFile, LoadingTakesThisFormsKeysAndPutsTheOwnersLineFirst) {
               Line({"TMainForm", "Main", "Haupt"}) + "\n" + Line({"Button1", "OK", "Gut"}) + "\n");
 }
 
+TEST_F(ZxlFile, AnOwnersKeyTheFileRepeatsGivesOneLineThatReadsBackAfterASave) {
+    auto file = TextStream("[Other]\nTMainForm.TMainForm==\nTMainForm.TMainForm=");
+    Lang->LoadAllFromStream(file, true);
+    TStrings& other = *Lang->GetPropListByType(stOtherStrings);
+    ASSERT_EQ(other.Count(), 1) << other.Text();
+    EXPECT_EQ(other.Get(0).substr(0, 10), Line({"TMainForm"}));
+    const AnsiString loaded = other.Text();
+    TStringStream saved;
+    Lang->SaveAllToStream(saved, u"~!@#");
+    saved.SetPosition(0);
+    Lang->LoadAllFromStream(saved, true);
+    EXPECT_EQ(other.Text(), loaded);
+}
+
 TEST_F(ZxlFile, LoadingReadsTheLanguageNamesAndTheirCount) {
     auto file = TextStream("[Captions]\n"
                            "TMainForm.Button1=OK|Gut|Bien|\n"
@@ -359,6 +373,17 @@ TEST_F(ZxlFile, ExcludedComponentsAndSkippedValuesAreNotLoaded) {
                            "TMainForm.Label2=Yo~!@#\n");
     Lang->LoadFromStream(stCaptions, file, true);
     EXPECT_EQ(Lang->Captions()->Text(), Line({"Label2", "Yo"}) + "\n");
+}
+
+// Reading the form drops them too, so a file cannot bring them back.
+TEST_F(ZxlFile, LinesOfExcludedPropertiesAreNotLoaded) {
+    Lang->SmartExcludeProps()->Add("Status.Hint");
+    auto file = TextStream("[Other]\n"
+                           "TMainForm.Status.Hint=typed~!@#getippt~!@#\n"
+                           "TMainForm.Status.Panels[1].Text=Size~!@#Gr\xC3\xB6\xC3\x9F" "e~!@#\n");
+    Lang->LoadAllFromStream(file, true);
+    EXPECT_EQ(Lang->GetPropListByType(stOtherStrings)->Text(),
+              Line({"Status.Panels[1].Text", "Size", "Gr\xC3\xB6\xC3\x9F" "e"}) + "\n");
 }
 
 TEST_F(ZxlFile, LoadingWithoutClearingReplacesTheLinesOfTheFilesKeys) {
