@@ -19,7 +19,8 @@ inline const char* const CatalogueContext = "zxbench";
 inline std::vector<TMessage> SyntheticMessages() {
     std::vector<TMessage> messages;
     for (int i = 0; i < 10000; ++i)
-        messages.push_back({"SID_" + std::to_string(i), "Translated text number " + std::to_string(i)});
+        messages.push_back(
+            {"SID_" + std::to_string(i), "Translated text number " + std::to_string(i)});
     return messages;
 }
 

@@ -87,7 +87,8 @@ void CollectHeld(TObject* Held, const AnsiString& Path, TTexts& Texts) {
 }
 
 void CollectObject(TObject* Object, const AnsiString& Path, TTexts& Texts) {
-    for (PPropInfo prop : GetPropList(Object, TTypeKinds{tkString, tkLString, tkWString, tkClass})) {
+    for (PPropInfo prop :
+         GetPropList(Object, TTypeKinds{tkString, tkLString, tkWString, tkClass})) {
         const AnsiString path = Path + "." + prop->Name;
         if (prop->PropType->Kind == tkClass)
             CollectHeld(GetObjectProp(Object, prop), path, Texts);
@@ -139,7 +140,11 @@ void BM_BuildListMixedAgain(benchmark::State& State) {
     BuildList<TMixedForm>(State, true);
 }
 
-BENCHMARK(BM_BuildListLabels)->Arg(1000)->Arg(10000)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BuildListLabels)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BuildListMixed)->Arg(1000)->Arg(10000)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BuildListMixedAgain)
     ->Arg(1000)

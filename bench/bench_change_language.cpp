@@ -123,10 +123,18 @@ public:
         for (Integer index = 0; index < Count; ++index) {
             TControl* control = nullptr;
             switch (KindOf(index)) {
-            case kMemo: control = NewComponent<TMemo>(this); break;
-            case kCombo: control = NewComponent<TComboBox>(this); break;
-            case kLabel: control = NewComponent<TLabel>(this); break;
-            case kEdit: control = NewComponent<TEdit>(this); break;
+            case kMemo:
+                control = NewComponent<TMemo>(this);
+                break;
+            case kCombo:
+                control = NewComponent<TComboBox>(this);
+                break;
+            case kLabel:
+                control = NewComponent<TLabel>(this);
+                break;
+            case kEdit:
+                control = NewComponent<TEdit>(this);
+                break;
             default: {
                 auto* view = NewComponent<TListView>(this);
                 view->Columns()->Add();
@@ -154,25 +162,32 @@ public:
         const AnsiString text = words[static_cast<std::size_t>(Language - 1)] + IntToStr(Index);
         switch (KindOf(Index)) {
         case kMemo:
-        case kCombo: return "\"" + text + " a\",\"" + text + " b\",\"" + text + " c\"";
-        case kListView: return text + (Part == 0 ? " name" : " value");
-        default: return text;
+        case kCombo:
+            return "\"" + text + " a\",\"" + text + " b\",\"" + text + " c\"";
+        case kListView:
+            return text + (Part == 0 ? " name" : " value");
+        default:
+            return text;
         }
     }
 
     // The lines of the translation component for control Index.
     static std::vector<std::pair<TStringsType, AnsiString>> LinesOf(const TControl& Control,
-                                                                     Integer Index) {
+                                                                    Integer Index) {
         auto values = [&](Integer Part) {
             return TextOf(Index, 1, Part) + D + TextOf(Index, 2, Part) + D +
                    TextOf(Index, 3, Part) + D;
         };
         const AnsiString& name = Control.Name();
         switch (KindOf(Index)) {
-        case kMemo: return {{stMultiLines, name + ".Lines" + D + values(0)}};
-        case kCombo: return {{stMultiLines, name + ".Items" + D + values(0)}};
-        case kLabel: return {{stCaptions, name + D + values(0)}};
-        case kEdit: return {{stOtherStrings, name + ".Text" + D + values(0)}};
+        case kMemo:
+            return {{stMultiLines, name + ".Lines" + D + values(0)}};
+        case kCombo:
+            return {{stMultiLines, name + ".Items" + D + values(0)}};
+        case kLabel:
+            return {{stCaptions, name + D + values(0)}};
+        case kEdit:
+            return {{stOtherStrings, name + ".Text" + D + values(0)}};
         default:
             return {{stCollections, name + ".Columns[0].Caption" + D + values(0)},
                     {stCollections, name + ".Columns[1].Caption" + D + values(1)}};
@@ -186,12 +201,18 @@ public:
             const auto at = static_cast<Integer>(index);
             TControl* control = FControls[index];
             switch (KindOf(at)) {
-            case kMemo: static_cast<TMemo*>(control)->SetLines(&ListOf(at, Language)); break;
+            case kMemo:
+                static_cast<TMemo*>(control)->SetLines(&ListOf(at, Language));
+                break;
             case kCombo:
                 static_cast<TComboBox*>(control)->Items()->Assign(&ListOf(at, Language));
                 break;
-            case kLabel: static_cast<TLabel*>(control)->SetCaption(TextOf(at, Language)); break;
-            case kEdit: static_cast<TEdit*>(control)->SetText(TextOf(at, Language)); break;
+            case kLabel:
+                static_cast<TLabel*>(control)->SetCaption(TextOf(at, Language));
+                break;
+            case kEdit:
+                static_cast<TEdit*>(control)->SetText(TextOf(at, Language));
+                break;
             default:
                 for (Integer column = 0; column < 2; ++column)
                     static_cast<TListView*>(control)->Columns()->Items(column)->SetCaption(
@@ -233,7 +254,8 @@ void BM_ChangeLanguageShown(benchmark::State& State) {
     form->HandleNeeded();
     form->Show();
     if (!form->FControls[0]->HandleAllocated())
-        State.SkipWithError(WidgetsAvailable() ? "the controls have no widgets" : "no QApplication");
+        State.SkipWithError(WidgetsAvailable() ? "the controls have no widgets"
+                                               : "no QApplication");
     // Each step a real switch: the setters show the language after the
     // active one, the component then switches to the one after that, which
     // the form did not show either.

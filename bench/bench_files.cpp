@@ -320,8 +320,9 @@ void BM_SaveTextFileFormByForm(benchmark::State& State) {
 
 // Every form's own component loads File in turn, as the forms of a program
 // without a dispatcher do when it starts, the file read afresh.
-template <typename TLoad> void LoadFormByForm(benchmark::State& State, TBenchProject& Project,
-                                             const AnsiString& File, TLoad Load) {
+template <typename TLoad>
+void LoadFormByForm(benchmark::State& State, TBenchProject& Project, const AnsiString& File,
+                    TLoad Load) {
     MeasureAgainst(
         State,
         [&] {
@@ -348,7 +349,8 @@ void BM_MergeTextFileFormByForm(benchmark::State& State) {
         State,
         [&] {
             InSession(file, [&] {
-                FormByForm(project, [&](TzxLang& Lang) { Lang.MergeAllFromFile(UTF8Decode(file)); });
+                FormByForm(project,
+                           [&](TzxLang& Lang) { Lang.MergeAllFromFile(UTF8Decode(file)); });
             });
         },
         ParseWithInih(project));

@@ -90,8 +90,8 @@ public:
             for (int i = 0; i < kIdentifierCount; ++i)
                 po << "\nmsgid \"" << IdentifierOf(i) << "\"\nmsgstr \"" << TextOf(i) << "\"\n";
         }
-        const std::string command = "msgfmt -o '" + (messages / "zxbench.mo").string() + "' '" +
-                                    source.string() + "'";
+        const std::string command =
+            "msgfmt -o '" + (messages / "zxbench.mo").string() + "' '" + source.string() + "'";
         FBuilt = std::system(command.c_str()) == 0;
         std::setlocale(LC_ALL, "C.UTF-8");
         ::setenv("LANGUAGE", "zx", 1);
@@ -197,7 +197,8 @@ void MeasureAgainstTranslator(benchmark::State& State, const std::vector<TMessag
         [&] {
             for (std::size_t i = 0; i < kBatch; ++i)
                 benchmark::DoNotOptimize(translator.translate(
-                    CatalogueContext, lookups.Order[(translated + i) % lookups.Order.size()]->Id.c_str()));
+                    CatalogueContext,
+                    lookups.Order[(translated + i) % lookups.Order.size()]->Id.c_str()));
             translated = (translated + kBatch) % lookups.Order.size();
         });
     State.SetItemsProcessed(State.iterations() * static_cast<Int64>(kBatch));
@@ -255,7 +256,8 @@ public:
         FLang->SetActLang(2);
         FTranslatorLoaded = FTranslator.load(QString::fromUtf8(ZX_QM_DIR "/russian.qm"));
         std::mt19937 random(20261212);
-        std::uniform_int_distribution<std::size_t> pick(0, FMessages.empty() ? 0 : FMessages.size() - 1);
+        std::uniform_int_distribution<std::size_t> pick(
+            0, FMessages.empty() ? 0 : FMessages.size() - 1);
         for (int i = 0; i < 1000000; ++i)
             FOrder.push_back(pick(random));
         for (const TMessage& message : FMessages)
@@ -302,8 +304,7 @@ TRussianLookups& RussianLookups() {
     return lookups;
 }
 
-template <typename Reference>
-void MeasureRussian(benchmark::State& State, Reference ReferenceOne) {
+template <typename Reference> void MeasureRussian(benchmark::State& State, Reference ReferenceOne) {
     const TRussianLookups& lookups = RussianLookups();
     if (const char* reason = lookups.Unusable()) {
         State.SkipWithError(reason);

@@ -40,8 +40,8 @@ public:
     explicit TUnitCompile(const std::filesystem::path& Unit) {
         const std::string own = "'" + Unit.parent_path().string() + "'";
         std::filesystem::create_directories(FOut);
-        FCommand = "fpc -s -vq -FU'" + FOut.string() + "' -Fu'" + FOut.string() + "' -Fu" + own + " -Fi" +
-                   own + " '" + Unit.string() + "' > /dev/null 2>&1";
+        FCommand = "fpc -s -vq -FU'" + FOut.string() + "' -Fu'" + FOut.string() + "' -Fu" + own +
+                   " -Fi" + own + " '" + Unit.string() + "' > /dev/null 2>&1";
         Run();
     }
     ~TUnitCompile() { std::filesystem::remove_all(FOut); }
@@ -51,7 +51,8 @@ public:
     bool Run() const { return std::system(FCommand.c_str()) == 0; }
 
 private:
-    std::filesystem::path FOut = std::filesystem::temp_directory_path() / ("bench_scan." + std::to_string(getpid()));
+    std::filesystem::path FOut =
+        std::filesystem::temp_directory_path() / ("bench_scan." + std::to_string(getpid()));
     std::string FCommand;
 };
 
@@ -64,8 +65,7 @@ TScanTarget FormTarget() {
     return target;
 }
 
-template <typename TScan>
-void ScanAgainstCompile(benchmark::State& State, TScan Scan) {
+template <typename TScan> void ScanAgainstCompile(benchmark::State& State, TScan Scan) {
     const std::string unit = LargestUnit();
     if (unit.empty()) {
         State.SkipWithError("Free Pascal's sources (fpc-source-3.2.2) are not installed");
@@ -78,10 +78,12 @@ void ScanAgainstCompile(benchmark::State& State, TScan Scan) {
     const TUnitCompile compile(SourceRoot + "/" + unit);
     State.SetLabel(unit + ", " + std::to_string(text.size() / 1024) + " KiB");
     std::size_t found = 0;
-    MeasureAgainst(State, [&] { found = Scan(text); }, [&] {
-        if (!compile.Run())
-            State.SkipWithError("fpc does not compile the unit");
-    });
+    MeasureAgainst(
+        State, [&] { found = Scan(text); },
+        [&] {
+            if (!compile.Run())
+                State.SkipWithError("fpc does not compile the unit");
+        });
     State.counters["found"] = static_cast<double>(found);
 }
 
@@ -101,6 +103,9 @@ void BM_ScanConstSectionsAgainstFpc(benchmark::State& State) {
         return declarations;
     });
 }
-BENCHMARK(BM_ScanConstSectionsAgainstFpc)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ScanConstSectionsAgainstFpc)
+    ->UseManualTime()
+    ->Iterations(5)
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace

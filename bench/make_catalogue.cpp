@@ -12,15 +12,17 @@ namespace {
 std::string Escaped(const std::string& Text) {
     std::string escaped;
     for (char c : Text)
-        escaped += c == '&' ? std::string("&amp;") : c == '<' ? std::string("&lt;") : std::string(1, c);
+        escaped += c == '&'   ? std::string("&amp;")
+                   : c == '<' ? std::string("&lt;")
+                              : std::string(1, c);
     return escaped;
 }
 
 void WriteTs(const char* FileName, const std::vector<TMessage>& Messages) {
     std::ofstream ts(FileName);
     ts << "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<!DOCTYPE TS>\n"
-          "<TS version=\"2.1\" language=\"de\">\n<context>\n<name>" << CatalogueContext
-       << "</name>\n";
+          "<TS version=\"2.1\" language=\"de\">\n<context>\n<name>"
+       << CatalogueContext << "</name>\n";
     for (const TMessage& message : Messages)
         ts << "<message><source>" << Escaped(message.Id) << "</source><translation>"
            << Escaped(message.Text) << "</translation></message>\n";

@@ -95,19 +95,18 @@ void InitQExcludedEditor() {
     if (GetClass("TfrmExcludeFromTranslation"))
         return;
     RegisterClass(F::StaticClass());
-    ZX_METHODS(F, FormCreate, FormShow, FormCloseQuery, alExcludeUpdate, tvComponentsChange,
-               tvComponentsCollapsing, tvComponentsDblClick, tvPropertiesDblClick,
-               cbComponentsChange, pcExcludedChange, ListDblClick, lbExclComponentsDragOver,
-               lbExclComponentsDragDrop, lbExclPropertiesDragOver, lbExclPropertiesDragDrop,
-               lbExclPropertiesMeasureItem, lbExclPropertiesDrawItem, splLeftMoved,
-               splPropertiesMoved, pmComponentsPopup, pmPropertiesPopup, pmListsPopup,
-               pmDefaultsPopup, acAddComponentExecute, acAddAllByComponentExecute,
-               acAddCompChildsExecute, acAddAllWithPropertyExecute, acAddPropertyExecute,
-               acAddPropertyByTypeExecute, acAddPropertyAsSelectedTypeExecute,
-               acAddPropertyByNameExecute, acDeleteFromListExecute, acClearListExecute,
-               acClearAllExecute, acSortListExecute, acDefaultsExecute, acAddToDefaultsExecute,
-               acClearDefaultsExecute, acInsertAllDefaultsExecute, acSaveDefaultsExecute,
-               acAutoSaveDefaultsExecute);
+    ZX_METHODS(
+        F, FormCreate, FormShow, FormCloseQuery, alExcludeUpdate, tvComponentsChange,
+        tvComponentsCollapsing, tvComponentsDblClick, tvPropertiesDblClick, cbComponentsChange,
+        pcExcludedChange, ListDblClick, lbExclComponentsDragOver, lbExclComponentsDragDrop,
+        lbExclPropertiesDragOver, lbExclPropertiesDragDrop, lbExclPropertiesMeasureItem,
+        lbExclPropertiesDrawItem, splLeftMoved, splPropertiesMoved, pmComponentsPopup,
+        pmPropertiesPopup, pmListsPopup, pmDefaultsPopup, acAddComponentExecute,
+        acAddAllByComponentExecute, acAddCompChildsExecute, acAddAllWithPropertyExecute,
+        acAddPropertyExecute, acAddPropertyByTypeExecute, acAddPropertyAsSelectedTypeExecute,
+        acAddPropertyByNameExecute, acDeleteFromListExecute, acClearListExecute, acClearAllExecute,
+        acSortListExecute, acDefaultsExecute, acAddToDefaultsExecute, acClearDefaultsExecute,
+        acInsertAllDefaultsExecute, acSaveDefaultsExecute, acAutoSaveDefaultsExecute);
 }
 
 // ---------------------------------------------------------------------------
@@ -426,17 +425,16 @@ void TfrmExcludeFromTranslation::AddObjectPropertyNode(TTreeNode* ParentNode,
     auto* collection = dynamic_cast<TCollection*>(Value);
     TPropertyDescription description =
         strings ? pdTStrings : (collection ? pdCollection : pdPersistent);
-    TTreeNode* node = AddPropertyNode(ParentNode, Caption, tkClass,
-                                      strings ? AnsiString("TStrings") : Value->ClassName(),
-                                      description);
+    TTreeNode* node =
+        AddPropertyNode(ParentNode, Caption, tkClass,
+                        strings ? AnsiString("TStrings") : Value->ClassName(), description);
     AddPropertyNodes(Value, node);
     if (collection)
         for (Integer index = 0; index < collection->Count(); ++index) {
             TCollectionItem* item = collection->Items(index);
             AnsiString itemClass = collection->ItemClass()->Name;
-            TTreeNode* itemNode =
-                AddPropertyNode(node, Format("%d - %s", {index, itemClass}), tkClass, itemClass,
-                                pdCollectionItem);
+            TTreeNode* itemNode = AddPropertyNode(node, Format("%d - %s", {index, itemClass}),
+                                                  tkClass, itemClass, pdCollectionItem);
             AddPropertyNodes(item, itemNode);
         }
     if (node->Count() == 0 && !dynamic_cast<TFont*>(Value) && description != pdTStrings) {
@@ -537,8 +535,7 @@ void TfrmExcludeFromTranslation::pcExcludedChange(TObject*) {
 void TfrmExcludeFromTranslation::lbExclComponentsDragOver(TObject*, TObject* Source, Integer,
                                                           Integer, TDragState, bool& Accept) {
     TTreeNode* node = tvComponents->Selected();
-    Accept = Source == tvComponents && node &&
-             lbExclComponents->Items()->IndexOf(node->Text()) < 0;
+    Accept = Source == tvComponents && node && lbExclComponents->Items()->IndexOf(node->Text()) < 0;
 }
 
 void TfrmExcludeFromTranslation::lbExclComponentsDragDrop(TObject*, TObject*, Integer, Integer) {

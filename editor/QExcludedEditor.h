@@ -100,8 +100,8 @@ public:
                                   TDragState State, bool& Accept);
     void lbExclPropertiesDragDrop(TObject* Sender, TObject* Source, Integer X, Integer Y);
     void lbExclPropertiesMeasureItem(TWinControl* Control, Integer Index, Integer& Height);
-    void lbExclPropertiesDrawItem(TObject* Sender, Integer Index, TRect Rect,
-                                  TOwnerDrawState State, bool& Handled);
+    void lbExclPropertiesDrawItem(TObject* Sender, Integer Index, TRect Rect, TOwnerDrawState State,
+                                  bool& Handled);
     void splLeftMoved(TObject* Sender);
     void splPropertiesMoved(TObject* Sender);
     void pmComponentsPopup(TObject* Sender);

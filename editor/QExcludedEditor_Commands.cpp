@@ -21,9 +21,8 @@ const AnsiString ClearingProperties[] = {"CAPTION", "HINT", "DISPLAYLABEL", "FON
 const AnsiString ClearedLists[] = {"Captions", "Hints", "DisplayLabels", "Font", "Charsets"};
 
 Integer ClearingPropertyIndex(const AnsiString& Name) {
-    return AnsiIndexText(Name, {ClearingProperties[0], ClearingProperties[1],
-                                ClearingProperties[2], ClearingProperties[3],
-                                ClearingProperties[4]});
+    return AnsiIndexText(Name, {ClearingProperties[0], ClearingProperties[1], ClearingProperties[2],
+                                ClearingProperties[3], ClearingProperties[4]});
 }
 
 const char* const WalkQuestion = "This will iterate through all components and add properties "
@@ -84,18 +83,15 @@ void TfrmExcludeFromTranslation::BindActionUpdates() {
     });
     bind("acAddPropertyByName", [propertiesPage](TAction& A) { A.SetEnabled(propertiesPage()); });
     bind("acDeleteFromList", [this](TAction& A) { A.SetEnabled(ActiveList()->SelCount() > 0); });
-    bind("acClearList",
-         [this](TAction& A) { A.SetEnabled(ActiveList()->Items()->Count() > 0); });
+    bind("acClearList", [this](TAction& A) { A.SetEnabled(ActiveList()->Items()->Count() > 0); });
     bind("acClearAll", [this](TAction& A) {
         A.SetEnabled(lbExclComponents->Items()->Count() > 0 ||
                      lbExclProperties->Items()->Count() > 0 ||
                      lbExclCompProps->Items()->Count() > 0);
     });
     bind("acSortList", [this](TAction& A) { A.SetChecked(ActiveList()->Sorted()); });
-    bind("acDefaults",
-         [this](TAction& A) { A.SetEnabled(pcExcluded->ActivePageIndex() == 1); });
-    bind("acAddToDefaults",
-         [this](TAction& A) { A.SetEnabled(ActiveList()->SelCount() > 0); });
+    bind("acDefaults", [this](TAction& A) { A.SetEnabled(pcExcluded->ActivePageIndex() == 1); });
+    bind("acAddToDefaults", [this](TAction& A) { A.SetEnabled(ActiveList()->SelCount() > 0); });
     bind("acClearDefaults", [this](TAction& A) { A.SetEnabled(FDefaults->Count() > 0); });
     bind("acInsertAllDefaults", [this](TAction& A) { A.SetEnabled(FDefaults->Count() > 0); });
     bind("acAutoSaveDefaults", [this](TAction& A) { A.SetChecked(FAutoSaveDefaults); });

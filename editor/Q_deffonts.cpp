@@ -295,9 +295,8 @@ void TfrmDefFonts::UpdateButtons() {
     const bool multiple = AnsiSameText(language, MultipleValues);
     const bool anySelected = ListView1->SelCount() > 0;
     btnAdd->SetEnabled(filled && !multiple && !IsLangListed(language));
-    btnReplace->SetEnabled(anySelected &&
-                           (filled || (language == MultipleValues &&
-                                       (!font.empty() || !charset.empty()))));
+    btnReplace->SetEnabled(anySelected && (filled || (language == MultipleValues &&
+                                                      (!font.empty() || !charset.empty()))));
     btnDelete->SetEnabled(anySelected);
     const bool anyItems = ListView1->Items()->Count() > 0;
     btnClear->SetEnabled(anyItems);
@@ -338,8 +337,8 @@ void TfrmDefFonts::btnDeleteClick(TObject*) {
 }
 
 void TfrmDefFonts::btnClearClick(TObject*) {
-    if (MessageDlg("Are you sure you want to clear the entire list?", mtConfirmation, mbYesNo,
-                   0) != mrYes)
+    if (MessageDlg("Are you sure you want to clear the entire list?", mtConfirmation, mbYesNo, 0) !=
+        mrYes)
         return;
     ListView1->Items()->Clear();
     UpdateButtons();

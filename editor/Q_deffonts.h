@@ -49,7 +49,9 @@ public:
     // A bad entry ends the reading; the entries read before it stay.
     void ReadFromRegistry(const AnsiString& Key);
 
-    TDefFontListItem* Items(Integer Index) const { return static_cast<TDefFontListItem*>(Get(Index)); }
+    TDefFontListItem* Items(Integer Index) const {
+        return static_cast<TDefFontListItem*>(Get(Index));
+    }
     bool Modified() const { return FModified; }
 
 private:

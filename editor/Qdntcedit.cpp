@@ -28,8 +28,7 @@ void DeleteBlankEntries(TStrings& List) {
 }
 
 bool IsOffered(TComponent* Component) {
-    return !dynamic_cast<TzxCustomLang*>(Component) &&
-           !dynamic_cast<TzxLangDispatcher*>(Component);
+    return !dynamic_cast<TzxCustomLang*>(Component) && !dynamic_cast<TzxLangDispatcher*>(Component);
 }
 
 } // namespace

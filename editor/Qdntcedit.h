@@ -50,7 +50,6 @@ public:
     void SetListsSorted(bool Value);
 
 private:
-
     AnsiString FOwnerClassName;
 };
 

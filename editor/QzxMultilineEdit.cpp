@@ -70,8 +70,8 @@ bool ShowMultilineEditor(const AnsiString& Text, const AnsiString& PropName,
     RegisterMultilineEditForm();
     std::unique_ptr<TzxMultilineEditForm> window(NewForm<TzxMultilineEditForm>(Application));
     window->SetCaption("Input new value for " + PropName + "property");
-    window->SetWidth(std::max(window->Canvas()->TextWidth(window->Caption()) + CaptionMargin,
-                              NarrowestWidth));
+    window->SetWidth(
+        std::max(window->Canvas()->TextWidth(window->Caption()) + CaptionMargin, NarrowestWidth));
     window->FormStorage->ReadSettings();
     TMemo* memo = window->Memo;
     memo->Font()->SetName(FontName);

@@ -107,9 +107,9 @@ void InitQzxTransEditor() {
                pmiExcludeClick, popGridPopup, popInplacePopup, Propagate1Click, miClearFieldClick,
                Highlightduplicates1Click, acStringsFindInSourceExecute, About1Click,
                miLanguagesClick, miCheckFmtStrClick, Statistics1Click, Grid1Resize,
-               acExtendedFindByNameUpdate,
-               acExtendedFindByNameExecute, acExtendedFindNextUpdate, acExtendedFindNextExecute,
-               acExtendedAddByNameExecute, tvExtendedChange, tvExtendedDblClick);
+               acExtendedFindByNameUpdate, acExtendedFindByNameExecute, acExtendedFindNextUpdate,
+               acExtendedFindNextExecute, acExtendedAddByNameExecute, tvExtendedChange,
+               tvExtendedDblClick);
 }
 
 // ---------------------------------------------------------------------------

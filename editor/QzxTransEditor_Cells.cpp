@@ -191,9 +191,8 @@ void TzxTransEditFrm::OpenMultilineEditor(TMemoReturnText ReturnKind) {
 }
 
 bool TzxTransEditFrm::ShowMultilineEditor(const AnsiString& Text, const AnsiString& PropName,
-                                          TMemoReturnText ReturnKind,
-                                          const AnsiString& FontName, Byte Charset,
-                                          AnsiString& Value) {
+                                          TMemoReturnText ReturnKind, const AnsiString& FontName,
+                                          Byte Charset, AnsiString& Value) {
     return ::ShowMultilineEditor(Text, PropName, ReturnKind, FontName, Charset, Value,
                                  Grid1->EditorMode() ? Grid1->InplaceEditor() : nullptr);
 }
@@ -261,9 +260,9 @@ bool TzxTransEditFrm::IsFontInfo(const AnsiString&) const {
 void TzxTransEditFrm::GetFontSettings(Integer Col, Integer Row, AnsiString& FontName,
                                       Byte& Charset) {
     const AnsiString language = Grid1->Cells(Col, 0);
-    const bool componentLess = !ExtendedShown() && (FCurrentType == stDlgsCaptions ||
-                                                    FCurrentType == stStrings ||
-                                                    FCurrentType == stLocales);
+    const bool componentLess =
+        !ExtendedShown() &&
+        (FCurrentType == stDlgsCaptions || FCurrentType == stStrings || FCurrentType == stLocales);
     if (componentLess) {
         if (IsFontInfo(language)) {
             const TFontInfo info = GetFontName(language);
@@ -279,8 +278,8 @@ void TzxTransEditFrm::GetFontSettings(Integer Col, Integer Row, AnsiString& Font
         const WideString ownerClass = UTF8Decode(FEditedOwner->ClassName());
         AnsiString name;
         if (TStrings* charSets = FWorkingCopy->GetPropListByType(stCharSets)) {
-            for (auto [who, language] : {std::pair{component, Col}, std::pair{ownerClass, Col},
-                                         std::pair{ownerClass, 1}})
+            for (auto [who, language] :
+                 {std::pair{component, Col}, std::pair{ownerClass, Col}, std::pair{ownerClass, 1}})
                 if (name.empty())
                     name = UTF8Encode(FWorkingCopy->GetStringValue(*charSets, who, language));
         }

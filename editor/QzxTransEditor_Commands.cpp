@@ -286,9 +286,9 @@ AnsiString TzxTransEditFrm::TextSplitBy(const AnsiString& Delimiter, bool AllLis
     const char delimiter = static_cast<char>(FWorkingCopy->LangDelim());
     const Integer languages = FWorkingCopy->NumOfLanguages();
     auto valuesOf = [&](const AnsiString& Line, bool Keyed) {
-        TzxTranslationLine line = Keyed ? TzxTranslationLine(Line, delimiter)
-                                        : TzxTranslationLine(AnsiString(1, delimiter) + Line,
-                                                             delimiter);
+        TzxTranslationLine line =
+            Keyed ? TzxTranslationLine(Line, delimiter)
+                  : TzxTranslationLine(AnsiString(1, delimiter) + Line, delimiter);
         std::vector<AnsiString> values;
         for (Integer value = 1; value <= languages; ++value)
             values.push_back(line.Value(value));
@@ -381,8 +381,8 @@ void TzxTransEditFrm::PasteGridBlock(const AnsiString& Text) {
     if (block.Left == block.Right && block.Top == block.Bottom) {
         cells.push_back({TGridCoord{Grid1->Col(), Grid1->Row()}, Text});
     } else {
-        const TCellBlock pasted = PastedBlock(Text, block.Right - block.Left + 1,
-                                              block.Bottom - block.Top + 1);
+        const TCellBlock pasted =
+            PastedBlock(Text, block.Right - block.Left + 1, block.Bottom - block.Top + 1);
         for (std::size_t row = 0; row < pasted.size(); ++row)
             for (std::size_t column = 0; column < pasted[row].size(); ++column)
                 cells.push_back({TGridCoord{block.Left + static_cast<Integer>(column),
@@ -548,8 +548,7 @@ void TzxTransEditFrm::Grid1MouseUp(TObject*, TMouseButton Button, TShiftState, I
                                    Integer Y) {
     if (Button == mbRight)
         return;
-    const bool clicked = FPressedColumn >= 0 &&
-                         Grid1->MouseCoord(X, Y).X == FPressedColumn &&
+    const bool clicked = FPressedColumn >= 0 && Grid1->MouseCoord(X, Y).X == FPressedColumn &&
                          Grid1->CellRect(FPressedColumn, 0) == FPressedCell;
     if (Y > 0 && Y <= HeaderBand && clicked) {
         SetTag(FPressedColumn + 1);
@@ -588,9 +587,9 @@ void TzxTransEditFrm::popGridPopup(TObject*) {
     exclude->SetCaption(ExtendedShown() ? "R&emove..." : "&Exclude...");
     TakePopupNames(fixed ? 0 : cell.Y);
     const bool typeExcludable =
-        ExtendedShown() || !TStringsTypes{stDlgsCaptions, stStrings, stLocales,
-                                          stListView_TreeView_Items}
-                                .Contains(FCurrentType);
+        ExtendedShown() ||
+        !TStringsTypes{stDlgsCaptions, stStrings, stLocales, stListView_TreeView_Items}.Contains(
+            FCurrentType);
     exclude->SetEnabled(!fixed && cell.Y > 0 && !Trim(FPopupComponent).empty() &&
                         !Trim(FPopupProperty).empty() && typeExcludable);
 }

@@ -1,7 +1,7 @@
 // The editor's handlers: the type tree and the tabs, the grid's drawing,
 // selecting and editing, the view filters, finding and closing.
-#include "editor/QzxTransEditor_Grid_p.h"
 #include "editor/Q_WidthsTooltip.h"
+#include "editor/QzxTransEditor_Grid_p.h"
 
 #include "clx/ActnList.h"
 #include "clx/ComCtrls.h"
@@ -113,8 +113,8 @@ void TzxTransEditFrm::Grid1DrawCell(TObject*, Integer ACol, Integer ARow, TRect 
     // A language's cells are drawn in a font that shows its script.
     AnsiString fontName;
     Byte charset = static_cast<Byte>(Font()->Charset());
-    if (!fixed && ACol > 0 && (ExtendedShown() || (FCurrentType != stFonts &&
-                                                   FCurrentType != stCharSets)))
+    if (!fixed && ACol > 0 &&
+        (ExtendedShown() || (FCurrentType != stFonts && FCurrentType != stCharSets)))
         GetFontSettings(ACol, ARow, fontName, charset);
     canvas->Font()->SetName(fontName.empty() ? Font()->Name() : fontName);
     canvas->Font()->SetCharset(static_cast<TFontCharSet>(charset));
@@ -189,8 +189,8 @@ void TzxTransEditFrm::Grid1GetEditText(TObject*, Integer ACol, Integer ARow, Ans
         FNewCellText.clear();
         FCountedKey = Value;
         FCountedRow = ARow;
-    } else if (ARow > 0 && (ExtendedShown() ||
-                            (FCurrentType != stFonts && FCurrentType != stCharSets))) {
+    } else if (ARow > 0 &&
+               (ExtendedShown() || (FCurrentType != stFonts && FCurrentType != stCharSets))) {
         // The text is typed in the language's font.
         AnsiString fontName;
         Byte charset = static_cast<Byte>(Font()->Charset());

@@ -67,8 +67,7 @@ void TzxTransEditFrm::CheckDontTranslate(const AnsiString& CompName) {
 }
 
 // "Name" is never translated.
-bool TzxTransEditFrm::IsExcludedPair(const AnsiString& CompName,
-                                     const AnsiString& PropName) const {
+bool TzxTransEditFrm::IsExcludedPair(const AnsiString& CompName, const AnsiString& PropName) const {
     return AnsiSameText(PropName, "Name") ||
            ListHolds(*FWorkingCopy->ExcludedProperties(), PropName) ||
            ListHolds(*FWorkingCopy->SmartExcludeProps(), CompName + "." + PropName);

@@ -20,7 +20,8 @@ namespace {
 // The form stream of the bytes; false when the text converter refuses them.
 bool FormStream(const std::uint8_t* Data, std::size_t Size, TMemoryStream& Binary) {
     const AnsiString bytes(reinterpret_cast<const char*>(Data), Size);
-    if (Size >= sizeof FilerSignature && std::memcmp(Data, FilerSignature, sizeof FilerSignature) == 0) {
+    if (Size >= sizeof FilerSignature &&
+        std::memcmp(Data, FilerSignature, sizeof FilerSignature) == 0) {
         Binary.WriteBuffer(bytes.data(), static_cast<Integer>(bytes.size()));
     } else {
         TStringStream text(bytes);

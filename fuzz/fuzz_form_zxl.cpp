@@ -52,7 +52,9 @@ const AnsiString& FormStream() {
 void ReadForm(TMainForm& Form, const AnsiString& Bytes) {
     TStringStream stream(Bytes);
     TReader reader(stream);
-    reader.OnFindMethod = [](TReader&, const AnsiString&, std::any&, bool& Error) { Error = false; };
+    reader.OnFindMethod = [](TReader&, const AnsiString&, std::any&, bool& Error) {
+        Error = false;
+    };
     // The run-time editor's own properties.
     reader.OnError = [](TReader&, const AnsiString&, bool& Handled) { Handled = true; };
     reader.ReadRootComponent(&Form);

@@ -53,8 +53,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size
         }
         if (token.Line != line)
             std::abort();
-        line += static_cast<std::size_t>(std::count(source.begin() + static_cast<std::ptrdiff_t>(token.Start),
-                                                    source.begin() + static_cast<std::ptrdiff_t>(token.End()), '\n'));
+        line += static_cast<std::size_t>(
+            std::count(source.begin() + static_cast<std::ptrdiff_t>(token.Start),
+                       source.begin() + static_cast<std::ptrdiff_t>(token.End()), '\n'));
         position = token.End();
         CheckToken(source, token);
     }

@@ -16,15 +16,19 @@
 
 namespace {
 
-const std::array<AnsiString, 4> NewIDs{"ZxRenamed", "It's", "", "\xC3\x9C" "bersetzung"};
+const std::array<AnsiString, 4> NewIDs{"ZxRenamed", "It's", "",
+                                       "\xC3\x9C"
+                                       "bersetzung"};
 
 void CheckCalls(const AnsiString& Text, const std::vector<TTextCall>& Calls) {
     std::size_t end = 0;
     for (const TTextCall& call : Calls) {
-        Check(call.IDStart >= end && call.IDLength >= 2 && call.IDStart + call.IDLength <= Text.size());
+        Check(call.IDStart >= end && call.IDLength >= 2 &&
+              call.IDStart + call.IDLength <= Text.size());
         Check(Text[call.IDStart] == '\'' && Text[call.IDStart + call.IDLength - 1] == '\'');
         Check(call.Owner.empty() || !call.Component.empty());
-        Check(static_cast<std::size_t>(std::count(Text.begin(), Text.begin() + static_cast<std::ptrdiff_t>(call.IDStart), '\n')) ==
+        Check(static_cast<std::size_t>(std::count(
+                  Text.begin(), Text.begin() + static_cast<std::ptrdiff_t>(call.IDStart), '\n')) ==
               call.Line);
         end = call.IDStart + call.IDLength;
     }
@@ -38,7 +42,8 @@ AnsiString Renamed(const AnsiString& Text, const std::vector<TRenamedLine>& Line
     for (const TRenamedLine& line : Lines) {
         Check(line.Start >= copied && line.Start + line.Length <= Text.size());
         Check(line.Text == Text.substr(line.Start, line.Length) && line.Text.size() == line.Length);
-        Check(line.Text.find('\n') == AnsiString::npos && line.Result.find('\n') == AnsiString::npos);
+        Check(line.Text.find('\n') == AnsiString::npos &&
+              line.Result.find('\n') == AnsiString::npos);
         Check(line.Start == 0 || Text[line.Start - 1] == '\n');
         result += Text.substr(copied, line.Start - copied) + line.Result;
         copied = line.Start + line.Length;
@@ -47,7 +52,8 @@ AnsiString Renamed(const AnsiString& Text, const std::vector<TRenamedLine>& Line
 }
 
 bool HasID(const std::vector<TTextCall>& Calls, const AnsiString& ID) {
-    return std::any_of(Calls.begin(), Calls.end(), [&](const TTextCall& Call) { return Call.ID == ID; });
+    return std::any_of(Calls.begin(), Calls.end(),
+                       [&](const TTextCall& Call) { return Call.ID == ID; });
 }
 
 void CheckRename(const AnsiString& Text, const std::vector<TTextCall>& Calls, std::uint8_t Choice) {

@@ -37,7 +37,8 @@ void Read(const std::uint8_t* Data, std::size_t Size,
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size) {
     static const bool registered = (InitQzxComp(), true);
     (void)registered;
-    Read(Data, Size, [](TzxCustomLang& Lang, TStream& Stream) { Lang.LoadAllFromStream(Stream, true); });
+    Read(Data, Size,
+         [](TzxCustomLang& Lang, TStream& Stream) { Lang.LoadAllFromStream(Stream, true); });
     Read(Data, Size,
          [](TzxCustomLang& Lang, TStream& Stream) { Lang.LoadAllFromStream(Stream, false); });
     Read(Data, Size, [](TzxCustomLang& Lang, TStream& Stream) { Lang.MergeAllFromStream(Stream); });

@@ -178,7 +178,9 @@ void TfrmTranslationWizard::FormCloseQuery(TObject*, bool& CanClose) {
         CanClose = MessageDlg(QuitQuestion, mtConfirmation, mbYesNo, 0) == mrYes;
 }
 
-void TfrmTranslationWizard::ReActivate() { BringToFront(); }
+void TfrmTranslationWizard::ReActivate() {
+    BringToFront();
+}
 
 // ---------------------------------------------------------------------------
 // Page 1: the forms and the components to insert
@@ -287,17 +289,17 @@ void TfrmTranslationWizard::FillComponentsList(TComponent* Owner, TStrings* Targ
 
 void TfrmTranslationWizard::cbDispatcherFormChange(TObject*) {
     const AnsiString formName = ChosenText(cbDispatcherForm);
-    TComponent* owner = FzxLangExpert && !formName.empty()
-                            ? FzxLangExpert->GetOwnerByName(formName)
-                            : nullptr;
-    FillComponentsList(owner, cbDispatcherComponent->Items(),
-                       {TzxLangDispatcher::StaticClass()});
+    TComponent* owner =
+        FzxLangExpert && !formName.empty() ? FzxLangExpert->GetOwnerByName(formName) : nullptr;
+    FillComponentsList(owner, cbDispatcherComponent->Items(), {TzxLangDispatcher::StaticClass()});
     cbDispatcherComponent->SetItemIndex(cbDispatcherComponent->Items()->Count() > 0 ? 0 : -1);
     UpdateFineTuneControls();
     ReActivate();
 }
 
-void TfrmTranslationWizard::cbDispatcherComponentChange(TObject*) { UpdateFineTuneControls(); }
+void TfrmTranslationWizard::cbDispatcherComponentChange(TObject*) {
+    UpdateFineTuneControls();
+}
 
 void TfrmTranslationWizard::btCreateNewDispatcherClick(TObject*) {
     const AnsiString formName = ChosenText(cbDispatcherForm);
@@ -314,9 +316,8 @@ void TfrmTranslationWizard::btCreateNewDispatcherClick(TObject*) {
     ReActivate();
     if (!placed)
         return;
-    FzxLangExpert->ConfigureLangComponent(names.Count(), frmzxLang->FormRow(formName),
-                                          names.Text(), false, TzxLangDispatcher::StaticClass(),
-                                          placed->Name());
+    FzxLangExpert->ConfigureLangComponent(names.Count(), frmzxLang->FormRow(formName), names.Text(),
+                                          false, TzxLangDispatcher::StaticClass(), placed->Name());
     cbDispatcherComponent->Items()->Add(placed->Name());
     cbDispatcherComponent->SetItemIndex(cbDispatcherComponent->Items()->Count() - 1);
     UpdateFineTuneControls();
@@ -325,10 +326,10 @@ void TfrmTranslationWizard::btCreateNewDispatcherClick(TObject*) {
 
 void TfrmTranslationWizard::btConfigDispatcherClick(TObject*) {
     const AnsiString formName = ChosenText(cbDispatcherForm);
-    auto* dispatcher = FzxLangExpert ? dynamic_cast<TzxLangDispatcher*>(
-                                           FzxLangExpert->GetComponentOnForm(
-                                               formName, ChosenText(cbDispatcherComponent)))
-                                     : nullptr;
+    auto* dispatcher = FzxLangExpert
+                           ? dynamic_cast<TzxLangDispatcher*>(FzxLangExpert->GetComponentOnForm(
+                                 formName, ChosenText(cbDispatcherComponent)))
+                           : nullptr;
     ReActivate();
     if (!dispatcher || !frmzxLang)
         return;
@@ -336,8 +337,8 @@ void TfrmTranslationWizard::btConfigDispatcherClick(TObject*) {
     names.Assign(dispatcher->LangNames());
     if (ConfigureLanguages(&names) != mrOk)
         return;
-    FzxLangExpert->ConfigureLangComponent(names.Count(), frmzxLang->FormRow(formName),
-                                          names.Text(), false, TzxLangDispatcher::StaticClass(),
+    FzxLangExpert->ConfigureLangComponent(names.Count(), frmzxLang->FormRow(formName), names.Text(),
+                                          false, TzxLangDispatcher::StaticClass(),
                                           dispatcher->Name());
     ReActivate();
 }
@@ -366,13 +367,12 @@ void TfrmTranslationWizard::ckbSetCommonContainerClick(TObject*) {
 
 void TfrmTranslationWizard::cbCommonContainerFormChange(TObject*) {
     const AnsiString formName = ChosenText(cbCommonContainerForm);
-    TComponent* owner = FzxLangExpert && !formName.empty()
-                            ? FzxLangExpert->GetOwnerByName(formName)
-                            : nullptr;
+    TComponent* owner =
+        FzxLangExpert && !formName.empty() ? FzxLangExpert->GetOwnerByName(formName) : nullptr;
     TStrings* items = cbCommonContainerComponent->Items();
-    FillComponentsList(owner, items,
-                       {TzxLang::StaticClass(), TzxLangRT::StaticClass(),
-                        TzxLangTLV::StaticClass()});
+    FillComponentsList(
+        owner, items,
+        {TzxLang::StaticClass(), TzxLangRT::StaticClass(), TzxLangTLV::StaticClass()});
     if (items->Count() == 0)
         if (TListItem* row = ChosenRow(formName);
             row && IsContainerClass(WizardRowText(row, wrInsert)))
@@ -382,7 +382,9 @@ void TfrmTranslationWizard::cbCommonContainerFormChange(TObject*) {
     ReActivate();
 }
 
-void TfrmTranslationWizard::cbCommonContainerComponentChange(TObject*) { UpdateNext(); }
+void TfrmTranslationWizard::cbCommonContainerComponentChange(TObject*) {
+    UpdateNext();
+}
 
 TListItem* TfrmTranslationWizard::ChosenRow(const AnsiString& FormName) const {
     TListItems* rows = lvSelectedForms->Items();
@@ -413,8 +415,8 @@ TComponent* TfrmTranslationWizard::ObtainDispatcher() {
         return nullptr;
     }
     SetTaskState(wtDispatcher, tsRunning);
-    TComponent* dispatcher = FzxLangExpert->GetComponentOnForm(
-        ChosenText(cbDispatcherForm), ChosenText(cbDispatcherComponent));
+    TComponent* dispatcher = FzxLangExpert->GetComponentOnForm(ChosenText(cbDispatcherForm),
+                                                               ChosenText(cbDispatcherComponent));
     ReActivate();
     SetTaskState(wtDispatcher, tsDone);
     return dispatcher;
@@ -440,8 +442,8 @@ TComponent* TfrmTranslationWizard::ObtainContainer() {
         if (TListItem* expertRow = frmzxLang->FormRow(formName); expertRow && container)
             ShowPlacedOnRow(expertRow, *container);
     } else
-        container = FzxLangExpert->GetComponentOnForm(formName,
-                                                      ChosenText(cbCommonContainerComponent));
+        container =
+            FzxLangExpert->GetComponentOnForm(formName, ChosenText(cbCommonContainerComponent));
     ReActivate();
     SetTaskState(wtContainer, tsDone);
     return container;
@@ -521,11 +523,10 @@ void TfrmTranslationWizard::PerformRequestedActions() {
 // Every form is saved while the dispatcher and the container still exist,
 // so each file keeps its references; the files that hold them stay open,
 // since closing them would cut the links of the forms that stay open.
-void TfrmTranslationWizard::SaveAndCloseOpenedForms(TComponent* Dispatcher,
-                                                    TComponent* Container) {
+void TfrmTranslationWizard::SaveAndCloseOpenedForms(TComponent* Dispatcher, TComponent* Container) {
     std::set<AnsiString> holdingLinks;
-    for (auto [linked, box] : {std::pair{Dispatcher, cbDispatcherForm},
-                               std::pair{Container, cbCommonContainerForm}})
+    for (auto [linked, box] :
+         {std::pair{Dispatcher, cbDispatcherForm}, std::pair{Container, cbCommonContainerForm}})
         if (TListItem* expertRow = linked ? frmzxLang->FormRow(ChosenText(box)) : nullptr)
             holdingLinks.insert(RowText(expertRow, rtFileName));
     for (const AnsiString& fileName : FToSaveAndClose)
@@ -549,4 +550,6 @@ void TfrmStructurePreview::AfterConstruction() {
     TForm::AfterConstruction();
 }
 
-void TfrmStructurePreview::PreviewClick(TObject*) { SetModalResult(mrOk); }
+void TfrmStructurePreview::PreviewClick(TObject*) {
+    SetModalResult(mrOk);
+}

@@ -63,11 +63,14 @@ void TfrmBadIDs::FormCreate(TObject*) {
             frmzxLang->DeleteStringByID(IDsList->Selected());
     };
     for (Integer index = 0;
-         index < std::min<Integer>(IDsList->Columns()->Count(), Integer(LastColumnWidths.size())); ++index)
+         index < std::min<Integer>(IDsList->Columns()->Count(), Integer(LastColumnWidths.size()));
+         ++index)
         IDsList->Columns()->Items(index)->SetWidth(LastColumnWidths[std::size_t(index)]);
 }
 
-void TfrmBadIDs::FormClose(TObject*, TCloseAction& Action) { Action = caFree; }
+void TfrmBadIDs::FormClose(TObject*, TCloseAction& Action) {
+    Action = caFree;
+}
 
 void TfrmBadIDs::PopupMenu1Popup(TObject*) {
     const TListItem* row = IDsList->Selected();

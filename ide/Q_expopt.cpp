@@ -2,10 +2,10 @@
 
 #include "clx/Dialogs.h"
 #include "clx/FormData.h"
-#include "rtl/Filer.h"
 #include "ide/Q_langconfig.h"
 #include "ide/QzxLangExp.h"
 #include "ide/QzxLangForm.h"
+#include "rtl/Filer.h"
 #include "runtime/QzxComp.h"
 
 std::string_view FormData_Q_expopt();
@@ -132,7 +132,8 @@ void TfrmOptions::Fill(TzxLangExpert& Expert) {
     edHCPfx->SetText(Expert.HCPrefix);
     edConstPfx->SetText(Expert.CnstPrefix);
     ckbAddFormName->SetChecked(Expert.AddFormName);
-    cbReplaceMethod->SetItemIndex(std::max(0, cbReplaceMethod->Items()->IndexOf(Expert.ReplaceMethod)));
+    cbReplaceMethod->SetItemIndex(
+        std::max(0, cbReplaceMethod->Items()->IndexOf(Expert.ReplaceMethod)));
     rgCnstPfx->SetItemIndex(Expert.CnstPermanent == 0 ? 0 : 1);
     lbLangNames->Items()->SetText(Expert.DefaultLangNames);
     edCommentsLength->SetText(IntToStr(Expert.CommentsLength));
@@ -152,13 +153,13 @@ bool TfrmOptions::CollectValues(const TzxLangExpert& Expert, TExpertOptionValues
                   values.DefNumLang, Error) ||
         !NumberOf(edIgnorableLength, "The ignored string length", 0, LengthLimit,
                   values.IgnorableLength, Error) ||
-        !NumberOf(edCommentsLength, "The comments length", 0, LengthLimit,
-                  values.CommentsLength, Error))
+        !NumberOf(edCommentsLength, "The comments length", 0, LengthLimit, values.CommentsLength,
+                  Error))
         return false;
     values.ShortCut = TextToShortCut(hkInMenu->Text());
     values.MenuSection = cbMenuItems->ItemIndex() >= 0 ? cbMenuItems->Text() : Expert.MenuSection;
-    values.DefaultComponent = cbDefTzxLang->ItemIndex() >= 0 ? cbDefTzxLang->Text()
-                                                              : Expert.DefaultComponent;
+    values.DefaultComponent =
+        cbDefTzxLang->ItemIndex() >= 0 ? cbDefTzxLang->Text() : Expert.DefaultComponent;
     values.OpenAllForms = cbOpenAll->Checked();
     values.HCPrefix = edHCPfx->Text();
     values.CnstPrefix = edConstPfx->Text();
@@ -177,23 +178,47 @@ bool TfrmOptions::CollectValues(const TzxLangExpert& Expert, TExpertOptionValues
 // ---------------------------------------------------------------------------
 // Number buttons
 
-void TfrmOptions::sbUp1Click(TObject*) { StepNumber(edIgnorableLength, 1, 0, LengthLimit); }
-void TfrmOptions::spDown1Click(TObject*) { StepNumber(edIgnorableLength, -1, 0, LengthLimit); }
-void TfrmOptions::sbUp2Click(TObject*) { StepNumber(edNLang, 1, 1, MaxNumOfLanguages); }
-void TfrmOptions::sbDown2Click(TObject*) { StepNumber(edNLang, -1, 1, MaxNumOfLanguages); }
-void TfrmOptions::sbUp3Click(TObject*) { StepNumber(edCommentsLength, 1, 0, LengthLimit); }
-void TfrmOptions::sbDown3Click(TObject*) { StepNumber(edCommentsLength, -1, 0, LengthLimit); }
+void TfrmOptions::sbUp1Click(TObject*) {
+    StepNumber(edIgnorableLength, 1, 0, LengthLimit);
+}
+void TfrmOptions::spDown1Click(TObject*) {
+    StepNumber(edIgnorableLength, -1, 0, LengthLimit);
+}
+void TfrmOptions::sbUp2Click(TObject*) {
+    StepNumber(edNLang, 1, 1, MaxNumOfLanguages);
+}
+void TfrmOptions::sbDown2Click(TObject*) {
+    StepNumber(edNLang, -1, 1, MaxNumOfLanguages);
+}
+void TfrmOptions::sbUp3Click(TObject*) {
+    StepNumber(edCommentsLength, 1, 0, LengthLimit);
+}
+void TfrmOptions::sbDown3Click(TObject*) {
+    StepNumber(edCommentsLength, -1, 0, LengthLimit);
+}
 
 // ---------------------------------------------------------------------------
 // The language list
 
-void TfrmOptions::edNLangChange(TObject*) { lbLangNames->Invalidate(); }
+void TfrmOptions::edNLangChange(TObject*) {
+    lbLangNames->Invalidate();
+}
 
-void TfrmOptions::btnAddClick(TObject*) { AddLangName(lbLangNames, DefaultLangCaption); }
-void TfrmOptions::btnRenameClick(TObject*) { RenameLangName(lbLangNames, DefaultLangCaption); }
-void TfrmOptions::btnDeleteClick(TObject*) { DeleteLangNames(lbLangNames); }
-void TfrmOptions::btnMoveUpClick(TObject*) { MoveLangNameUp(lbLangNames); }
-void TfrmOptions::btnMoveDownClick(TObject*) { MoveLangNameDown(lbLangNames); }
+void TfrmOptions::btnAddClick(TObject*) {
+    AddLangName(lbLangNames, DefaultLangCaption);
+}
+void TfrmOptions::btnRenameClick(TObject*) {
+    RenameLangName(lbLangNames, DefaultLangCaption);
+}
+void TfrmOptions::btnDeleteClick(TObject*) {
+    DeleteLangNames(lbLangNames);
+}
+void TfrmOptions::btnMoveUpClick(TObject*) {
+    MoveLangNameUp(lbLangNames);
+}
+void TfrmOptions::btnMoveDownClick(TObject*) {
+    MoveLangNameDown(lbLangNames);
+}
 
 TColor TfrmOptions::NameBackground(Integer Index) const {
     return Index < StrToIntDef(edNLang->Text(), 0) ? DefaultLangBackground : clWindow;
@@ -216,7 +241,8 @@ void TfrmOptions::cbMenuItemsDrawItem(TObject*, Integer Index, TRect Rect, TOwne
     canvas->Font()->SetColor(clWindowText);
     canvas->FillRect(Rect);
     if (Index < ilSections->Count())
-        ilSections->Draw(canvas, Rect.Left + 2, Rect.Top + (Rect.Bottom - Rect.Top - 16) / 2, Index);
+        ilSections->Draw(canvas, Rect.Left + 2, Rect.Top + (Rect.Bottom - Rect.Top - 16) / 2,
+                         Index);
     canvas->TextOut(Rect.Left + 22, Rect.Top + 1, cbMenuItems->Items()->Get(Index));
     if (State.Contains(odSelected)) {
         canvas->Brush()->SetStyle(bsClear);

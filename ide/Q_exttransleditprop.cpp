@@ -7,4 +7,6 @@ void TExtendedTranslationsProperty::Edit() {
                      {sfSelected, sfDesignTime, sfExtended}, {});
 }
 
-TPropertyAttributes TExtendedTranslationsProperty::GetAttributes() { return DialogClassAttributes(*this); }
+TPropertyAttributes TExtendedTranslationsProperty::GetAttributes() {
+    return DialogClassAttributes(*this);
+}

@@ -66,8 +66,8 @@ void TfrmFind::FormClose(TObject*, TCloseAction&) {
     OpenSettings(settings);
     // A pasted line break cannot be kept in a settings line: the last text
     // that could stays.
-    for (auto [key, edit] : {std::pair{"FindLastFindText", edFindText},
-                             std::pair{"FindLastReplaceText", edReplace}})
+    for (auto [key, edit] :
+         {std::pair{"FindLastFindText", edFindText}, std::pair{"FindLastReplaceText", edReplace}})
         if (edit->Text().find_first_of("\r\n") == AnsiString::npos)
             settings.WriteString(key, edit->Text());
     for (const TFindOption& option : FindOptions)

@@ -33,9 +33,9 @@ void ExchangeNames(TListBox* List, Integer From, Integer To) {
 
 bool AddLangName(TListBox* List, const AnsiString& Caption) {
     if (List->Items()->Count() >= MaxNumOfLanguages) {
-        MessageDlg(Format("A translation component holds at most %d languages.",
-                          {MaxNumOfLanguages}),
-                   mtError, {mbOk}, 0);
+        MessageDlg(
+            Format("A translation component holds at most %d languages.", {MaxNumOfLanguages}),
+            mtError, {mbOk}, 0);
         return false;
     }
     AnsiString name;
@@ -58,8 +58,7 @@ bool RenameLangName(TListBox* List, const AnsiString& Caption) {
 
 bool DeleteLangNames(TListBox* List) {
     if (List->SelCount() == 0 ||
-        MessageDlg("Delete selected language name(s)?", mtConfirmation, {mbYes, mbNo}, 0) !=
-            mrYes)
+        MessageDlg("Delete selected language name(s)?", mtConfirmation, {mbYes, mbNo}, 0) != mrYes)
         return false;
     for (Integer index = List->Items()->Count() - 1; index >= 0; --index)
         if (List->Selected(index))
@@ -156,13 +155,19 @@ void TfrmLangConfig::btnAddClick(TObject*) {
         ShowNameCount();
 }
 
-void TfrmLangConfig::btnRenameClick(TObject*) { RenameLangName(lbLangNames, ConfigureCaption); }
+void TfrmLangConfig::btnRenameClick(TObject*) {
+    RenameLangName(lbLangNames, ConfigureCaption);
+}
 
 void TfrmLangConfig::btnDeleteClick(TObject*) {
     if (DeleteLangNames(lbLangNames))
         ShowNameCount();
 }
 
-void TfrmLangConfig::btnMoveUpClick(TObject*) { MoveLangNameUp(lbLangNames); }
+void TfrmLangConfig::btnMoveUpClick(TObject*) {
+    MoveLangNameUp(lbLangNames);
+}
 
-void TfrmLangConfig::btnMoveDownClick(TObject*) { MoveLangNameDown(lbLangNames); }
+void TfrmLangConfig::btnMoveDownClick(TObject*) {
+    MoveLangNameDown(lbLangNames);
+}

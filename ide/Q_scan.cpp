@@ -2,9 +2,9 @@
 
 #include "clx/Dialogs.h"
 #include "clx/FormData.h"
-#include "rtl/Filer.h"
 #include "ide/QzxLangExp.h"
 #include "ide/QzxLangScan.h"
+#include "rtl/Filer.h"
 #include "runtime/QRegistry.h"
 #include "runtime/QzxComp.h"
 #include "runtime/QzxComp_Text.h"
@@ -26,8 +26,7 @@ const char* const DeleteRowsPrompt =
     "Type string which is included in rows which should be deleted:";
 const char* const ExcludeQuestion =
     "Exclude all \"%s\" and add it to Skip Words for future skipping?";
-const char* const BadIdentifier =
-    "The identifier \"%s\" may hold only letters, digits and \"_\".";
+const char* const BadIdentifier = "The identifier \"%s\" may hold only letters, digits and \"_\".";
 const char* const IdentifierClash =
     "The identifier \"%s\" already stands for \"%s\": row %d would show that text instead of "
     "\"%s\". Continue?";
@@ -137,7 +136,8 @@ void TfrmFound::SetExcludeRowsTypedStr(const AnsiString& Value) {
 // ---------------------------------------------------------------------------
 // Rows
 
-void TfrmFound::sgStringsSetEditText(TObject*, Integer ACol, Integer ARow, const AnsiString& Value) {
+void TfrmFound::sgStringsSetEditText(TObject*, Integer ACol, Integer ARow,
+                                     const AnsiString& Value) {
     if (ACol == ColID && ARow > 0 && ARow < sgStrings->RowCount())
         sgStrings->SetCells(ColReplacement, ARow,
                             WithIdentifier(sgStrings->Cells(ColReplacement, ARow), Value));
@@ -165,7 +165,9 @@ void TfrmFound::DeleteRow(Integer ARow, bool KeepDeleted) {
     UpdateStatusBar();
 }
 
-bool TfrmFound::IsMarked(Integer ARow) const { return FMarkedRows->IndexOf(IntToStr(ARow)) >= 0; }
+bool TfrmFound::IsMarked(Integer ARow) const {
+    return FMarkedRows->IndexOf(IntToStr(ARow)) >= 0;
+}
 
 void TfrmFound::MarkRow(Integer ARow) {
     const Integer index = FMarkedRows->IndexOf(IntToStr(ARow));
@@ -227,9 +229,8 @@ void TfrmFound::FormCreate(TObject*) {
     for (Integer col = 0; col < sgStrings->ColCount(); ++col) {
         Integer width = 0;
         const AnsiString word = ExtractWord(col + 1, widths, {ColumnSeparator});
-        sgStrings->SetColWidths(col, TryStrToInt(word, width) && width > 0
-                                         ? width
-                                         : sgStrings->DefaultColWidth());
+        sgStrings->SetColWidths(
+            col, TryStrToInt(word, width) && width > 0 ? width : sgStrings->DefaultColWidth());
     }
 }
 
@@ -294,7 +295,8 @@ bool TfrmFound::IdentifiersAccepted() {
             continue;
         const AnsiString text = sgStrings->Cells(ColText, row);
         AnsiString existing;
-        const bool known = textOf.count(UpperCase(id)) || (ExistingText && ExistingText(id, existing));
+        const bool known =
+            textOf.count(UpperCase(id)) || (ExistingText && ExistingText(id, existing));
         if (textOf.count(UpperCase(id)))
             existing = textOf[UpperCase(id)];
         else
@@ -306,7 +308,9 @@ bool TfrmFound::IdentifiersAccepted() {
     return true;
 }
 
-void TfrmFound::tbtCancelClick(TObject*) { SetModalResult(mrCancel); }
+void TfrmFound::tbtCancelClick(TObject*) {
+    SetModalResult(mrCancel);
+}
 
 void TfrmFound::btDeleteClick(TObject*) {
     if (!HasRows(sgStrings))
@@ -336,7 +340,8 @@ void TfrmFound::Invertselection1Click(TObject*) {
         MarkRow(row);
 }
 
-void TfrmFound::sgStringsMouseDown(TObject*, TMouseButton, TShiftState Shift, Integer X, Integer Y) {
+void TfrmFound::sgStringsMouseDown(TObject*, TMouseButton, TShiftState Shift, Integer X,
+                                   Integer Y) {
     Integer col = 0;
     Integer row = 0;
     sgStrings->MouseToCell(X, Y, col, row);
@@ -504,4 +509,6 @@ void TfrmFound::tbtRestoreClick(TObject*) {
     UpdateStatusBar();
 }
 
-void TfrmFound::sbHelpClick(TObject*) { MessageDlg(HelpText, mtInformation, {mbOk}, 0); }
+void TfrmFound::sbHelpClick(TObject*) {
+    MessageDlg(HelpText, mtInformation, {mbOk}, 0);
+}

@@ -24,7 +24,8 @@ void TfrmTranslUnits::AfterConstruction() {
 void TfrmTranslUnits::edUnitNameChange(TObject*) {
     const AnsiString typed = AnsiUpperCase(edUnitName->Text());
     Integer found = -1;
-    for (Integer index = 0; !typed.empty() && index < lbUnits->Items()->Count() && found < 0; ++index)
+    for (Integer index = 0; !typed.empty() && index < lbUnits->Items()->Count() && found < 0;
+         ++index)
         if (AnsiUpperCase(lbUnits->Items()->Get(index)).rfind(typed, 0) == 0)
             found = index;
     lbUnits->SetItemIndex(found);
@@ -37,7 +38,9 @@ void TfrmTranslUnits::lbUnitsClick(TObject*) {
     UpdateOK();
 }
 
-void TfrmTranslUnits::cbFormNamesChange(TObject*) { UpdateOK(); }
+void TfrmTranslUnits::cbFormNamesChange(TObject*) {
+    UpdateOK();
+}
 
 void TfrmTranslUnits::UpdateOK() {
     btOK->SetEnabled(lbUnits->ItemIndex() >= 0 &&

@@ -1,8 +1,8 @@
 #include "ide/Q_stridrepl.h"
 
 #include "clx/Dialogs.h"
-#include "clx/Keys.h"
 #include "clx/FormData.h"
+#include "clx/Keys.h"
 #include "rtl/Filer.h"
 #include "rtl/SysUtils.h"
 
@@ -62,14 +62,18 @@ void TfrmStrReplace::MoveSelected(TListBox* From, TListBox* To) {
             ++index;
 }
 
-void TfrmStrReplace::btAddClick(TObject*) { MoveSelected(lbUnits, lbSelectedUnits); }
+void TfrmStrReplace::btAddClick(TObject*) {
+    MoveSelected(lbUnits, lbSelectedUnits);
+}
 
 void TfrmStrReplace::btAddAllClick(TObject*) {
     SelectAll(lbUnits);
     MoveSelected(lbUnits, lbSelectedUnits);
 }
 
-void TfrmStrReplace::btRemoveClick(TObject*) { MoveSelected(lbSelectedUnits, lbUnits); }
+void TfrmStrReplace::btRemoveClick(TObject*) {
+    MoveSelected(lbSelectedUnits, lbUnits);
+}
 
 void TfrmStrReplace::btRemoveAllClick(TObject*) {
     SelectAll(lbSelectedUnits);
@@ -143,7 +147,9 @@ void TfrmStrReplace::pmlvActionsPopup(TObject*) {
     Editresultline1->SetEnabled(selected);
 }
 
-void TfrmStrReplace::lvSourceLinesChange(TObject* Sender, TListItem*, TItemChange) { pmlvActionsPopup(Sender); }
+void TfrmStrReplace::lvSourceLinesChange(TObject* Sender, TListItem*, TItemChange) {
+    pmlvActionsPopup(Sender);
+}
 
 void TfrmStrReplace::lvSourceLinesKeyUp(TObject*, Integer& Key, TShiftState Shift) {
     if (Key == Integer('A') && Shift.Contains(ssCtrl))
@@ -173,6 +179,6 @@ void TfrmStrReplace::Editresultline1Click(TObject*) {
     AnsiString result = row->SubItems()->Get(1);
     // A result line is one line: a line end typed in would add lines.
     if (InputQuery("Modifying result line", "Type new value for result line:", result))
-        row->SubItems()->Put(1, StringReplace(StringReplace(result, "\r", "", {rfReplaceAll}), "\n", "",
-                                              {rfReplaceAll}));
+        row->SubItems()->Put(1, StringReplace(StringReplace(result, "\r", "", {rfReplaceAll}), "\n",
+                                              "", {rfReplaceAll}));
 }

@@ -9,4 +9,6 @@ void TDNTProperty::Edit() {
         Modified();
 }
 
-TPropertyAttributes TDNTProperty::GetAttributes() { return DialogClassAttributes(*this); }
+TPropertyAttributes TDNTProperty::GetAttributes() {
+    return DialogClassAttributes(*this);
+}

@@ -12,4 +12,6 @@ void TExcludePropertyEditor::Edit() {
         }
 }
 
-TPropertyAttributes TExcludePropertyEditor::GetAttributes() { return DialogClassAttributes(*this); }
+TPropertyAttributes TExcludePropertyEditor::GetAttributes() {
+    return DialogClassAttributes(*this);
+}

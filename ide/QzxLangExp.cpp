@@ -73,7 +73,8 @@ private:
     TRegistry FStore;
 };
 
-template <typename T> void WriteOnChange(T& Field, const T& Value, const std::function<void()>& Write) {
+template <typename T>
+void WriteOnChange(T& Field, const T& Value, const std::function<void()>& Write) {
     if (Field == Value)
         return;
     Field = Value;
@@ -81,8 +82,12 @@ template <typename T> void WriteOnChange(T& Field, const T& Value, const std::fu
 }
 
 // Strings as they are, numbers as decimal text.
-AnsiString SettingText(const AnsiString& Value) { return Value; }
-AnsiString SettingText(Integer Value) { return IntToStr(Value); }
+AnsiString SettingText(const AnsiString& Value) {
+    return Value;
+}
+AnsiString SettingText(Integer Value) {
+    return IntToStr(Value);
+}
 
 template <typename T> void WriteText(T& Field, const T& Value, const char* Key) {
     Field = Value;
@@ -101,8 +106,7 @@ template <typename T> void WriteTextOnChange(T& Field, const T& Value, const cha
 
 TzxLangExpert::TzxLangExpert()
     : SkipLines(std::make_unique<TStringList>()), SkipWords(std::make_unique<TStringList>()),
-      ShortCut(TextToShortCut("SHIFT+CTRL+L")),
-      ProjectUnitNames(std::make_unique<TStringList>()),
+      ShortCut(TextToShortCut("SHIFT+CTRL+L")), ProjectUnitNames(std::make_unique<TStringList>()),
       ProjectUnitFiles(std::make_unique<TStringList>()) {
     FToolServices = ToolServices;
     ReadSettings();
@@ -218,7 +222,8 @@ void TzxLangExpert::SetNumLang(Integer Value) {
 }
 
 void TzxLangExpert::SetOpenAllForms(bool Value) {
-    WriteOnChange(OpenAllForms, Value, [&] { TExpertSettings()->WriteBool("OpenAllForms", Value); });
+    WriteOnChange(OpenAllForms, Value,
+                  [&] { TExpertSettings()->WriteBool("OpenAllForms", Value); });
 }
 
 void TzxLangExpert::SetUseCustom(bool Value, const AnsiString& AUserFile) {
@@ -312,17 +317,18 @@ TIMenuItemIntf* TzxLangExpert::AddExpertMenuItem() {
         return nullptr;
     TIMenuItemIntf* result = nullptr;
     if (TIMenuItemIntf* section = mainMenu->FindMenuItem(MenuSection)) {
-        result = section->InsertItem(
-            MenuItemIndex, MenuItemCaption, MenuItemName, AnsiString(), ShortCut, 0, 0,
-            TIMenuFlags{mfEnabled, mfVisible},
-            [this](TIMenuItemIntf* Sender) { MenuItemClicked(Sender); });
+        result = section->InsertItem(MenuItemIndex, MenuItemCaption, MenuItemName, AnsiString(),
+                                     ShortCut, 0, 0, TIMenuFlags{mfEnabled, mfVisible},
+                                     [this](TIMenuItemIntf* Sender) { MenuItemClicked(Sender); });
         section->Release();
     }
     mainMenu->Release();
     return result;
 }
 
-void TzxLangExpert::Configure() { FMenuItem = AddExpertMenuItem(); }
+void TzxLangExpert::Configure() {
+    FMenuItem = AddExpertMenuItem();
+}
 
 void TzxLangExpert::RemoveSettings() {
     if (!FMenuItem)

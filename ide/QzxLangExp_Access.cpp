@@ -26,7 +26,8 @@ template <typename Each> void ForEachOpenModule(Each Visit) {
 }
 
 // The module's first editor of the kind Id; nullptr for a nil module.
-template <typename T> DelphiInterface<T> FirstEditorOf(const _di_IOTAModule& Module, const TGUID& Id) {
+template <typename T>
+DelphiInterface<T> FirstEditorOf(const _di_IOTAModule& Module, const TGUID& Id) {
     if (!Module)
         return nullptr;
     for (Integer index = 0; index < Module->GetModuleFileCount(); ++index)
@@ -167,11 +168,17 @@ TzxCustomLang* EditedLang = nullptr;
 
 } // namespace
 
-TEditedForm::TEditedForm(TzxCustomLang* Lang) : FPrevious(EditedLang) { EditedLang = Lang; }
+TEditedForm::TEditedForm(TzxCustomLang* Lang) : FPrevious(EditedLang) {
+    EditedLang = Lang;
+}
 
-TEditedForm::~TEditedForm() { EditedLang = FPrevious; }
+TEditedForm::~TEditedForm() {
+    EditedLang = FPrevious;
+}
 
-TzxCustomLang* TEditedForm::Lang() { return EditedLang; }
+TzxCustomLang* TEditedForm::Lang() {
+    return EditedLang;
+}
 
 // Every form has its own first identifiers, so only the edited
 // component's unit tells where its identifier is used.
@@ -224,10 +231,9 @@ void TzxLangExpert::CreateHandler(TPersistent* Instance, const AnsiString& Event
 void TzxLangExpert::InsertFormEvent(const AnsiString& FileName, const AnsiString& MethodName,
                                     bool Show) {
     if (TComponent* root = DesignedRoot(FileName))
-        CreateHandler(root, "Create",
-                      root->InheritsFrom(TCustomForm::StaticClass()) ? MethodName
-                                                                     : "DatamoduleCreate",
-                      Show);
+        CreateHandler(
+            root, "Create",
+            root->InheritsFrom(TCustomForm::StaticClass()) ? MethodName : "DatamoduleCreate", Show);
 }
 
 void TzxLangExpert::InsertzxLangEvent(const AnsiString& FileName, const AnsiString& MethodName,

@@ -36,8 +36,9 @@ TComponent* FirstOfClass(TComponent* Root, TClass LangClass, const AnsiString& N
 bool ConfirmLanguagesLost(const TComponent& Component, Integer Has, Integer Keeps) {
     if (Keeps >= Has)
         return true;
-    return MessageDlg(Format(LanguagesLost, {Component.Owner()->Name(), Component.Name(), Has, Keeps}),
-                      mtWarning, mbYesNo, 0) == mrYes;
+    return MessageDlg(
+               Format(LanguagesLost, {Component.Owner()->Name(), Component.Name(), Has, Keeps}),
+               mtWarning, mbYesNo, 0) == mrYes;
 }
 
 // The active language comes into range first: the name list and the

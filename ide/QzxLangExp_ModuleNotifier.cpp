@@ -11,7 +11,9 @@ TzxModuleNotifier::TzxModuleNotifier(TListItem* Row, const _di_IOTAModule& Modul
     FNotifierIndex = FFormEditor->AddNotifier(this);
 }
 
-TzxModuleNotifier::~TzxModuleNotifier() { Unregister(); }
+TzxModuleNotifier::~TzxModuleNotifier() {
+    Unregister();
+}
 
 bool TzxModuleNotifier::QueryInterface(const TGUID& Id, void** Obj) {
     *Obj = nullptr;

@@ -65,7 +65,8 @@ void TzxLangExpert::OnChangeStrID(const AnsiString& OwnerName, const WideString&
     if (_di_IOTAProject project = GetActiveProject()) {
         units[ExtractFileName(project->GetFileName())] = project->GetFileName();
         for (Integer index = 0; index < project->GetModuleCount(); ++index)
-            if (_di_IOTAModuleInfo info = project->GetModule(index); info && IsScannedFile(info->GetFileName()))
+            if (_di_IOTAModuleInfo info = project->GetModule(index);
+                info && IsScannedFile(info->GetFileName()))
                 units[ExtractFileName(info->GetFileName())] = info->GetFileName();
     }
     std::unique_ptr<TfrmStrReplace> dialog(NewForm<TfrmStrReplace>(Application));

@@ -71,7 +71,9 @@ TClass FindIdeDockClasses() {
     return nullptr;
 }
 
-bool LaunchBrowser(const AnsiString& Address) { return OpenURL(Address); }
+bool LaunchBrowser(const AnsiString& Address) {
+    return OpenURL(Address);
+}
 
 // ---------------------------------------------------------------------------
 // Opening and filling the window
@@ -151,8 +153,7 @@ void TzxLangExpert::ShowComponentsOfOpenForms() {
         OpenFile(RowText(rows->Item(index), rtFileName));
     for (Integer index = 0; index < rows->Count(); ++index) {
         TListItem* row = rows->Item(index);
-        _di_IOTAFormEditor editor =
-            GetFormEditorFromModule(OpenModuleOf(RowText(row, rtFileName)));
+        _di_IOTAFormEditor editor = GetFormEditorFromModule(OpenModuleOf(RowText(row, rtFileName)));
         _di_IOTAComponent root = editor ? editor->GetRootComponent() : nullptr;
         for (Integer child = 0; root && child < root->GetComponentCount(); ++child) {
             _di_IOTAComponent component = root->GetComponent(child);

@@ -3,10 +3,10 @@
 #include "ide/Q_BadIDsForm.h"
 
 #include "clx/FormData.h"
-#include "rtl/Filer.h"
 #include "ide/Q_about.h"
 #include "ide/Q_expopt.h"
 #include "ide/QzxLangExp.h"
+#include "rtl/Filer.h"
 #include "runtime/QzxComp.h"
 
 std::string_view FormData_QzxLangForm();
@@ -119,7 +119,8 @@ void TfrmzxLang::FormCreate(TObject*) {
     Docable1->SetVisible(true);
     for (std::size_t index = 0; index < NamesArray.size(); ++index) {
         auto* entry = NewComponent<TMenuItem>(this);
-        entry->SetCaption("&" + IntToStr(static_cast<Integer>(index + 1)) + ". " + NamesArray[index]);
+        entry->SetCaption("&" + IntToStr(static_cast<Integer>(index + 1)) + ". " +
+                          NamesArray[index]);
         entry->OnClick = [this](TObject* Sender) { ToTzxLang1Click(Sender); };
         ChangeType1->Add(entry);
     }
@@ -157,7 +158,8 @@ void TfrmzxLang::WidenColumnsToTexts() {
         Integer needed = Canvas()->TextWidth(columns->Items(column)->Caption());
         const Integer image = column == 0 ? ilStates->Width() : 0;
         for (Integer row = 0; row < rows->Count(); ++row)
-            needed = std::max(needed, image + Canvas()->TextWidth(ColumnText(rows->Item(row), column)));
+            needed =
+                std::max(needed, image + Canvas()->TextWidth(ColumnText(rows->Item(row), column)));
         needed = std::min(needed + TextMargins, MaxColumnWidth);
         if (columns->Items(column)->Width() < needed)
             columns->Items(column)->SetWidth(needed);
@@ -189,7 +191,9 @@ void TfrmzxLang::FormClose(TObject* Sender, TCloseAction& Action) {
     Action = caFree;
 }
 
-void TfrmzxLang::FormActivate(TObject*) { ActivateClassGroup(TzxCustomLang::StaticClass()); }
+void TfrmzxLang::FormActivate(TObject*) {
+    ActivateClassGroup(TzxCustomLang::StaticClass());
+}
 
 TForm* TfrmzxLang::DockHost() const {
     return DockForm && Owner() == DockForm ? DockForm : nullptr;
@@ -235,8 +239,7 @@ void TfrmzxLang::lvFormNamesChange(TObject*, TListItem*, TItemChange) {
     TListItem* focused = lvFormNames->ItemFocused();
     if (!focused || !focused->Selected())
         focused = lvFormNames->Selected();
-    const bool focusedHasComponent =
-        focused && !RowText(focused, rtComponentClass).empty();
+    const bool focusedHasComponent = focused && !RowText(focused, rtComponentClass).empty();
     for (Integer index = 0; index < ComponentCount(); ++index) {
         TComponent* each = Components(index);
         if (each->Tag() <= 0)
@@ -280,7 +283,9 @@ void TfrmzxLang::HintMouseMove(TObject* Sender, TShiftState, Integer, Integer) {
         StatusBar1->SetSimpleText(GetLongHint(control->Hint()));
 }
 
-void TfrmzxLang::SelectAll1Click(TObject*) { lvFormNames->SelectAll(); }
+void TfrmzxLang::SelectAll1Click(TObject*) {
+    lvFormNames->SelectAll();
+}
 
 // ---------------------------------------------------------------------------
 // Window commands
@@ -313,9 +318,13 @@ void TfrmzxLang::sbAboutClick(TObject* Sender) {
         FzxLangExpert->DisplayAboutBox(Sender);
 }
 
-void TfrmzxLang::TalvenkoHomePage1Click(TObject*) { LaunchBrowser(MakerAddress); }
+void TfrmzxLang::TalvenkoHomePage1Click(TObject*) {
+    LaunchBrowser(MakerAddress);
+}
 
-void TfrmzxLang::TzxLangPage1Click(TObject*) { LaunchBrowser(ProductAddress); }
+void TfrmzxLang::TzxLangPage1Click(TObject*) {
+    LaunchBrowser(ProductAddress);
+}
 
 void TfrmzxLang::MoreProductsClick(TObject* Sender) {
     const Integer tag = static_cast<TComponent*>(Sender)->Tag();

@@ -243,10 +243,10 @@ private:
     AnsiString ColumnWidthsText() const;
 
     // Every list until the user chooses.
-    TStringsTypes FSavedPropsTypes{stCaptions,   stHints,       stDisplayLabels, stFonts,
-                                   stMultiLines, stDlgsCaptions, stStrings,      stOtherStrings,
-                                   stLocales,    stCollections,  stCharSets,
-                                   stListView_TreeView_Items};
+    TStringsTypes FSavedPropsTypes{stCaptions,    stHints,        stDisplayLabels,
+                                   stFonts,       stMultiLines,   stDlgsCaptions,
+                                   stStrings,     stOtherStrings, stLocales,
+                                   stCollections, stCharSets,     stListView_TreeView_Items};
     // The bad-identifier window of a new check, its rows leading here.
     void NewBadIDsWindow();
     // Shows the window when it has rows; otherwise, when every unit was

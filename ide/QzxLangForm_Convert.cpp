@@ -14,7 +14,8 @@
 
 namespace {
 
-const char* const FileMustClose = "For changing component type file should be closed!\nAction aborted.";
+const char* const FileMustClose =
+    "For changing component type file should be closed!\nAction aborted.";
 const char* const NotConvertible =
     "%s is not a registered translation component class whose unit is known: nothing was "
     "changed.";
@@ -42,7 +43,9 @@ bool IsDropped(const AnsiString& Name, TClass Current, TClass Target) {
     return Current && GetPropInfo(Current, top) && !GetPropInfo(Target, top);
 }
 
-void ShowError(const AnsiString& Message) { MessageDlg(Message, mtError, {mbOk}, 0); }
+void ShowError(const AnsiString& Message) {
+    MessageDlg(Message, mtError, {mbOk}, 0);
+}
 
 // The unit's edits for the new class; a unit whose text leaves no place for
 // them is left as it is, and the user is told what to change by hand.
@@ -148,8 +151,8 @@ bool TfrmzxLang::RewriteFormFile(const AnsiString& FormFile, const AnsiString& C
         AnsiString names;
         for (const TStoredProperty& each : dropped)
             names += (names.empty() ? "" : ", ") + each.Name;
-        if (MessageDlg(Format(PropertiesDropped, {Target, ExtractFileName(FormFile), componentName,
-                                                  names}),
+        if (MessageDlg(Format(PropertiesDropped,
+                              {Target, ExtractFileName(FormFile), componentName, names}),
                        mtWarning, mbYesNo, 0) != mrYes)
             return false;
     }

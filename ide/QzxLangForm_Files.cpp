@@ -27,7 +27,9 @@ bool IsBinaryFile(const AnsiString& FileName) {
     return AnsiUpperCase(ExtractFileExt(FileName)) == ".ZXB";
 }
 
-void ShowError(const AnsiString& Message) { MessageDlg(Message, mtError, {mbOk}, 0); }
+void ShowError(const AnsiString& Message) {
+    MessageDlg(Message, mtError, {mbOk}, 0);
+}
 
 // Whether any list line or language name of the component holds Delimiter.
 bool HoldsDelimiter(const TzxCustomLang& Lang, const AnsiString& Delimiter) {
@@ -178,7 +180,8 @@ void TfrmzxLang::sbSaveAllClick(TObject* Sender) {
     std::vector<TListItem*> rows;
     TListItems* items = lvFormNames->Items();
     for (Integer index = 0; index < items->Count(); ++index)
-        if (TListItem* row = items->Item(index); wholeProject ? RowHasComponent(row) : row->Selected())
+        if (TListItem* row = items->Item(index);
+            wholeProject ? RowHasComponent(row) : row->Selected())
             rows.push_back(row);
     // The file is read once and written once, when every form has saved;
     // a form that fails leaves its entries as the file held them.

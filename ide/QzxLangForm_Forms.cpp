@@ -28,7 +28,9 @@ void ShowOnRow(TListItem* Row, const TzxCustomLang& Lang) {
     Row->SetStateIndex(RowWithComponent);
 }
 
-void ShowError(const AnsiString& Message) { MessageDlg(Message, mtError, {mbOk}, 0); }
+void ShowError(const AnsiString& Message) {
+    MessageDlg(Message, mtError, {mbOk}, 0);
+}
 
 } // namespace
 
@@ -39,7 +41,9 @@ void FitLanguageNames(TStrings& Names, Integer Count) {
         Names.Add("Language N" + IntToStr(Names.Count() + 1));
 }
 
-bool RowHasComponent(const TListItem* Row) { return RowText(Row, rtLanguages) != "0"; }
+bool RowHasComponent(const TListItem* Row) {
+    return RowText(Row, rtLanguages) != "0";
+}
 
 TComponent* FormRootByName(const AnsiString& FormName) {
     auto services = Supports<IOTAModuleServices>(BorlandIDEServices, IID_IOTAModuleServices);
@@ -200,7 +204,8 @@ void TfrmzxLang::TranslateRow(TListItem* Row) {
     lang->BuildList();
     const bool collected = TranslationState(*lang) != before;
     TEditedForm edited(lang);
-    if (TransEditorDlg(lang, stCaptions, 0, TShowFlags{sfFull, sfDesignTime}, ExpertChangeStrID())) {
+    if (TransEditorDlg(lang, stCaptions, 0, TShowFlags{sfFull, sfDesignTime},
+                       ExpertChangeStrID())) {
         FzxLangExpert->MarkModifiedForm(formName);
         lang->ChangeLanguage();
     } else if (collected)

@@ -4,8 +4,8 @@
 // into the Translation Editor.
 #include "ide/QzxLangForm.h"
 
-#include "clx/Keys.h"
 #include "clx/FormData.h"
+#include "clx/Keys.h"
 #include "editor/QzxTransEditor.h"
 #include "ide/Q_BadIDsForm.h"
 #include "ide/Q_selunit.h"
@@ -21,7 +21,8 @@ namespace {
 
 const char* const NotTranslatedForm = "Form \"%s\" is not translated!";
 const char* const UnitSkipped = "Couldnot open file:\n%s\nUnit skipped!";
-const char* const AllFormIDsResolved = "All IDs on form %s are used. All internal and external IDs resolved.";
+const char* const AllFormIDsResolved =
+    "All IDs on form %s are used. All internal and external IDs resolved.";
 const char* const AllUnitIDsResolved = "All external IDs in unit(s) resolved.";
 const char* const StaleFinding = "The string ID %s is no longer in %s.%s.";
 
@@ -29,8 +30,8 @@ AnsiString IDOfLine(const TzxCustomLang& Lang, const AnsiString& Line) {
     return ExtractWord(1, Line, TSysCharSet{char(Lang.LangDelim()), ' '});
 }
 
-void AddFinding(TListView* List, const AnsiString& ID, const AnsiString& Type, const AnsiString& Info,
-                const AnsiString& FileName) {
+void AddFinding(TListView* List, const AnsiString& ID, const AnsiString& Type,
+                const AnsiString& Info, const AnsiString& FileName) {
     TListItem* row = List->Items()->Add();
     row->SetCaption(ID);
     row->SubItems()->Add(Type);
@@ -49,7 +50,8 @@ bool HasID(const TzxCustomLang& Lang, const AnsiString& ID) {
 
 } // namespace
 
-bool TfrmzxLang::CheckIDInFile(TListView* List, const AnsiString& FormName, const AnsiString& FileName) {
+bool TfrmzxLang::CheckIDInFile(TListView* List, const AnsiString& FormName,
+                               const AnsiString& FileName) {
     if (!FzxLangExpert->GetSourceEditorFromFileName(FileName))
         return false;
     const std::vector<TTextCall> calls = FindTextCalls(FzxLangExpert->GetUnitSource(FileName));
@@ -150,7 +152,8 @@ void TfrmzxLang::CheckbadstringIDsinunit1Click(TObject*) {
         if (!chosen || index >= unitFiles.Count())
             continue;
         const AnsiString fileName = unitFiles.Get(index);
-        const bool opened = UpperCase(ExtractFileExt(fileName)) == ".DPR" || FzxLangExpert->OpenFile(fileName);
+        const bool opened =
+            UpperCase(ExtractFileExt(fileName)) == ".DPR" || FzxLangExpert->OpenFile(fileName);
         if (!opened || !CheckIDInFile(frmBadIDs->IDsList, AnsiString(), fileName)) {
             MessageDlg(Format(UnitSkipped, {fileName}), mtError, {mbOk}, 0);
             allRead = false;
@@ -208,7 +211,8 @@ void TfrmzxLang::OpenEditorOnFinding(const TListItem* Row) {
     }
     TEditedForm edited(lang);
     // The editor's rows count from 1, under its title row.
-    if (TransEditorDlg(lang, stStrings, index + 1, TShowFlags{sfSelected, sfDesignTime}, ExpertChangeStrID()))
+    if (TransEditorDlg(lang, stStrings, index + 1, TShowFlags{sfSelected, sfDesignTime},
+                       ExpertChangeStrID()))
         designer->Modified();
 }
 

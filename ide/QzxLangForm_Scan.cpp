@@ -36,8 +36,8 @@ const char* const UsedInDeclarations = "%s: stands in another declaration";
 const char* const NotInInterface = "%s: not in the interface, the form cannot reach it";
 const char* const NotEvaluated = "%s: its value cannot be evaluated";
 const char* const Conditional = "%s: declared under a compiler condition";
-const char* const Titles[] = {"String ID:", "String constant:", "Will be replaced by:",
-                              "Source line:"};
+const char* const Titles[] = {
+    "String ID:", "String constant:", "Will be replaced by:", "Source line:"};
 constexpr char ItemSeparator = '\1';
 
 void Inform(const AnsiString& Message) {
@@ -56,7 +56,9 @@ TScanSettings ScanSettingsOf(const TzxLangExpert& Expert) {
     settings.ReplaceMethod = Expert.ReplaceMethod;
     settings.IgnorableLength = Expert.IgnorableLength;
     settings.SkipLines = Expert.SkipLines.get();
-    settings.IsExcluded = [&Expert](const AnsiString& Value) { return Expert.IsExcludeString(Value); };
+    settings.IsExcluded = [&Expert](const AnsiString& Value) {
+        return Expert.IsExcludeString(Value);
+    };
     return settings;
 }
 
@@ -95,7 +97,8 @@ void FillReview(TfrmFound& Review, const std::vector<TFoundLiteral>& Found,
         auto known = idOf.find(literal.Value);
         const AnsiString id = known != idOf.end()
                                   ? known->second
-                                  : idOf[literal.Value] = NextStringID(Settings.HCPrefix, counter, used);
+                                  : idOf[literal.Value] =
+                                        NextStringID(Settings.HCPrefix, counter, used);
         grid->SetCells(0, row, id);
         grid->SetCells(1, row, literal.Value);
         grid->SetCells(2, row, ReplacementText(literal, id, Settings));
@@ -107,9 +110,11 @@ void FillReview(TfrmFound& Review, const std::vector<TFoundLiteral>& Found,
 
 // The rows left after the review as edits of the unit: each literal's own
 // span replaced.
-std::vector<TSpanEdit> RewritesOf(const TfrmFound& Review, const std::map<Integer, std::size_t>& Spans) {
+std::vector<TSpanEdit> RewritesOf(const TfrmFound& Review,
+                                  const std::map<Integer, std::size_t>& Spans) {
     std::vector<TSpanEdit> rewrites;
-    for (Integer row = 1; TfrmFound::HasRows(Review.sgStrings) && row < Review.sgStrings->RowCount(); ++row) {
+    for (Integer row = 1;
+         TfrmFound::HasRows(Review.sgStrings) && row < Review.sgStrings->RowCount(); ++row) {
         const Integer position = StrToInt(Review.Positions->Get(row));
         rewrites.push_back({static_cast<std::size_t>(position - 1), Spans.at(position),
                             Review.sgStrings->Cells(2, row)});
@@ -122,7 +127,8 @@ void AddNewStrings(const TfrmFound& Review, TzxCustomLang& Lang) {
     items.SetSorted(true);
     items.SetDuplicates(dupIgnore);
     std::map<AnsiString, bool> added;
-    for (Integer row = 1; TfrmFound::HasRows(Review.sgStrings) && row < Review.sgStrings->RowCount(); ++row) {
+    for (Integer row = 1;
+         TfrmFound::HasRows(Review.sgStrings) && row < Review.sgStrings->RowCount(); ++row) {
         const AnsiString id = Review.sgStrings->Cells(0, row);
         if (Lang.GetIDIndex(UTF8Decode(id)) < 0 && !added[UpperCase(id)]) {
             added[UpperCase(id)] = true;
@@ -211,7 +217,8 @@ bool TzxLangExpert::IsExcludeString(const AnsiString& Value) const {
                        [this](char Ch) { return ExcludeChars.find(Ch) != AnsiString::npos; });
 }
 
-void TfrmzxLang::DoScanReplace(const AnsiString& FormName, const AnsiString& UnitFile, bool ConstMode) {
+void TfrmzxLang::DoScanReplace(const AnsiString& FormName, const AnsiString& UnitFile,
+                               bool ConstMode) {
     TListItem* row = FormRow(FormName);
     if (!FzxLangExpert || !row)
         return;
@@ -320,8 +327,9 @@ void TfrmzxLang::ReplaceConstants(const AnsiString& FormName, const AnsiString& 
     const AnsiString className = root ? root->ClassName() : "T" + FormName;
     // Everything that may fail is known before the review: nothing is
     // written unless all of it can be.
-    const AnsiString createHandler = AssignedHandler(
-        root, "OnCreate", FzxLangExpert->IsDataModule(FormName) ? "DataModuleCreate" : "FormCreate");
+    const AnsiString createHandler =
+        AssignedHandler(root, "OnCreate",
+                        FzxLangExpert->IsDataModule(FormName) ? "DataModuleCreate" : "FormCreate");
     const AnsiString changeHandler =
         AssignedHandler(&Lang, "OnChangeLanguage", Lang.Name() + "ChangeLanguage");
     if (!FindMethodBlock(formText, className, "UpdateStrings").Found) {
@@ -339,8 +347,9 @@ void TfrmzxLang::ReplaceConstants(const AnsiString& FormName, const AnsiString& 
     }
     Integer row = 1;
     for (const TConstDeclaration* entry : entries) {
-        const AnsiString id = FzxLangExpert->CnstPrefix +
-                              (FzxLangExpert->CnstPermanent == 1 ? UpperCase(entry->Name) : entry->Name);
+        const AnsiString id =
+            FzxLangExpert->CnstPrefix +
+            (FzxLangExpert->CnstPermanent == 1 ? UpperCase(entry->Name) : entry->Name);
         grid->SetCells(0, row, id);
         grid->SetCells(1, row, entry->Name);
         grid->SetCells(2, row, Lang.Name() + "." + FzxLangExpert->ReplaceMethod + "'" + id + "');");

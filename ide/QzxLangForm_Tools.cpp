@@ -2,8 +2,8 @@
 // and replacing a phrase in the translations, and opening units.
 #include "ide/QzxLangForm.h"
 
-#include "clx/Keys.h"
 #include "clx/FormData.h"
+#include "clx/Keys.h"
 #include "editor/QExcludedEditor.h"
 #include "editor/Qdntcedit.h"
 #include "editor/QzxTransEditor.h"
@@ -48,8 +48,12 @@ struct TPhraseRequest {
 };
 
 TPhraseRequest RequestOf(const TfrmFind& Dialog, bool Replace) {
-    return {Dialog.edFindText->Text(), Dialog.edReplace->Text(), Dialog.ckbSensit->Checked(),
-            Dialog.ckbWhole->Checked(),  Dialog.ckbIdent->Checked(), Dialog.ckbDoPrompt->Checked(),
+    return {Dialog.edFindText->Text(),
+            Dialog.edReplace->Text(),
+            Dialog.ckbSensit->Checked(),
+            Dialog.ckbWhole->Checked(),
+            Dialog.ckbIdent->Checked(),
+            Dialog.ckbDoPrompt->Checked(),
             Replace};
 }
 
@@ -224,9 +228,13 @@ void TfrmzxLang::sbWizardClick(TObject*) {
 // ---------------------------------------------------------------------------
 // Find and replace
 
-void TfrmzxLang::Findword1Click(TObject*) { SearchPhrase(false); }
+void TfrmzxLang::Findword1Click(TObject*) {
+    SearchPhrase(false);
+}
 
-void TfrmzxLang::Replacephrase1Click(TObject*) { SearchPhrase(true); }
+void TfrmzxLang::Replacephrase1Click(TObject*) {
+    SearchPhrase(true);
+}
 
 void TfrmzxLang::SearchPhrase(bool Replace) {
     if (!FzxLangExpert || lvFormNames->SelCount() == 0)
@@ -360,7 +368,9 @@ void TfrmzxLang::SavePropsToFile(const AnsiString& FormName, const AnsiString& F
                                    UTF8Decode(Delimiter));
 }
 
-void TfrmzxLang::Savepropertiestofile1Click(TObject*) { SaveProperties(SelectedRows()); }
+void TfrmzxLang::Savepropertiestofile1Click(TObject*) {
+    SaveProperties(SelectedRows());
+}
 
 void TfrmzxLang::Savepropertiestofileforallforms1Click(TObject*) {
     std::vector<TListItem*> rows;
@@ -373,7 +383,8 @@ void TfrmzxLang::Savepropertiestofileforallforms1Click(TObject*) {
 void TfrmzxLang::SaveProperties(const std::vector<TListItem*>& Rows) {
     if (!FzxLangExpert || Rows.empty())
         return;
-    if (std::any_of(Rows.begin(), Rows.end(), [](TListItem* Row) { return !RowHasComponent(Row); })) {
+    if (std::any_of(Rows.begin(), Rows.end(),
+                    [](TListItem* Row) { return !RowHasComponent(Row); })) {
         MessageDlg(NotTranslated, mtError, {mbOk}, 0);
         return;
     }

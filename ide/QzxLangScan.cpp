@@ -39,15 +39,16 @@ std::vector<AnsiString> SplitKeepingEnds(const AnsiString& Text) {
 }
 
 // Whether a uses clause of the tokens names UnitName.
-bool UsesClauseNames(const AnsiString& Text, const std::vector<TPasToken>& Tokens, const AnsiString& UnitName) {
+bool UsesClauseNames(const AnsiString& Text, const std::vector<TPasToken>& Tokens,
+                     const AnsiString& UnitName) {
     bool inUses = false;
     for (const TPasToken& token : Tokens) {
         if (IsKeyword(Text, token, "uses"))
             inUses = true;
         else if (token.Kind == TPasTokenKind::Symbol && Text[token.Start] == ';')
             inUses = false;
-        else if (inUses && token.Kind == TPasTokenKind::Identifier && token.Length == UnitName.size() &&
-                 AnsiSameText(TokenText(Text, token), UnitName))
+        else if (inUses && token.Kind == TPasTokenKind::Identifier &&
+                 token.Length == UnitName.size() && AnsiSameText(TokenText(Text, token), UnitName))
             return true;
     }
     return false;
@@ -172,7 +173,9 @@ public:
     std::size_t RoutineDepth() const { return F.Routines.size(); }
     bool InBlock() const { return F.Depth > 0; }
     TBlock Block() const { return F.Block; }
-    AnsiString RoutineClass() const { return F.Routines.empty() ? AnsiString() : F.Routines.back(); }
+    AnsiString RoutineClass() const {
+        return F.Routines.empty() ? AnsiString() : F.Routines.back();
+    }
 
 private:
     // A case statement of the block: where its labels end and its
@@ -210,14 +213,16 @@ private:
         if (Index >= FTokens.size())
             return AnsiString();
         const TPasToken& token = FTokens[Index];
-        const bool word = token.Kind == TPasTokenKind::Keyword ||
-                          (token.Kind == TPasTokenKind::Identifier && token.Length <= LongestWatchedName);
+        const bool word =
+            token.Kind == TPasTokenKind::Keyword ||
+            (token.Kind == TPasTokenKind::Identifier && token.Length <= LongestWatchedName);
         if (!word && token.Kind != TPasTokenKind::Symbol)
             return AnsiString(1, '\1');
         AnsiString text = TokenText(FText, token);
         if (word)
-            std::transform(text.begin(), text.end(), text.begin(),
-                           [](char Ch) { return static_cast<char>(std::tolower(static_cast<unsigned char>(Ch))); });
+            std::transform(text.begin(), text.end(), text.begin(), [](char Ch) {
+                return static_cast<char>(std::tolower(static_cast<unsigned char>(Ch)));
+            });
         return text;
     }
     // The next token after Index that is no comment or directive.
@@ -241,7 +246,8 @@ private:
     }
 
     static bool IsRoutineWord(const AnsiString& Word) {
-        return Word == "procedure" || Word == "function" || Word == "constructor" || Word == "destructor";
+        return Word == "procedure" || Word == "function" || Word == "constructor" ||
+               Word == "destructor";
     }
 
     // {$IF...} keeps the state to start each branch from, {$ELSE...} goes
@@ -276,7 +282,8 @@ private:
         else if (keyword && Word == "implementation") {
             F.Routines.clear();
             F.InInterface = false;
-        } else if ((Word == "forward" || Word == "external") && F.Previous == ";" && !F.Routines.empty())
+        } else if ((Word == "forward" || Word == "external") && F.Previous == ";" &&
+                   !F.Routines.empty())
             F.Routines.pop_back();
     }
 
@@ -422,7 +429,8 @@ public:
         const std::size_t begin = FirstBegin();
         if (begin == FTokens.size())
             return {};
-        FFormReachable = DeclaresFormVariable() || UsesClauseNames(FText, FTokens, FTarget.FormUnitName);
+        FFormReachable =
+            DeclaresFormVariable() || UsesClauseNames(FText, FTokens, FTarget.FormUnitName);
         const std::size_t startLine = FTokens[begin].Line;
         TMarkerState markers(FLines, startLine);
         std::vector<bool> scanned(FLines.size(), false);
@@ -434,8 +442,8 @@ public:
         for (std::size_t index = 0; index < FTokens.size(); ++index) {
             places.Step(index);
             const TPasToken& token = FTokens[index];
-            if (index > begin && token.Kind == TPasTokenKind::QuotedString &&
-                scanned[token.Line] && places.InStatements() && Qualifies(index))
+            if (index > begin && token.Kind == TPasTokenKind::QuotedString && scanned[token.Line] &&
+                places.InStatements() && Qualifies(index))
                 found.push_back(Found(index, places));
         }
         return found;
@@ -451,7 +459,8 @@ private:
 
     bool IdentifierIs(std::size_t Index, const AnsiString& Name) const {
         return Index < FTokens.size() && FTokens[Index].Kind == TPasTokenKind::Identifier &&
-               FTokens[Index].Length == Name.size() && AnsiSameText(TokenText(FText, FTokens[Index]), Name);
+               FTokens[Index].Length == Name.size() &&
+               AnsiSameText(TokenText(FText, FTokens[Index]), Name);
     }
     bool SymbolIs(std::size_t Index, const char* Symbol) const {
         return Index < FTokens.size() && FTokens[Index].Kind == TPasTokenKind::Symbol &&
@@ -478,9 +487,9 @@ private:
             FRestFrom = LineStart(token.Line);
             FLineStopped = false;
         }
-        FLineStopped = FLineStopped ||
-                       !FindValidDelimitor(line.substr(FRestFrom - LineStart(token.Line)), false,
-                                           FSettings.SkipLines);
+        FLineStopped =
+            FLineStopped || !FindValidDelimitor(line.substr(FRestFrom - LineStart(token.Line)),
+                                                false, FSettings.SkipLines);
         FRestFrom = token.End();
         if (FLineStopped || Contains(AnsiUpperCase(line), IgnoreMarker))
             return false;
@@ -495,7 +504,8 @@ private:
         for (const char* name : TextCalls)
             if (IdentifierIs(Index, name))
                 return true;
-        const AnsiString own = Trim(StringReplace(FSettings.ReplaceMethod, "(", "", {rfReplaceAll}));
+        const AnsiString own =
+            Trim(StringReplace(FSettings.ReplaceMethod, "(", "", {rfReplaceAll}));
         return !own.empty() && IdentifierIs(Index, own);
     }
 
@@ -514,7 +524,8 @@ private:
         literal.Line = FLines[token.Line];
         literal.ControlCharBefore =
             Index > 0 && IsControlChar(Index - 1) && FTokens[Index - 1].End() == token.Start;
-        literal.ControlCharAfter = IsControlChar(Index + 1) && FTokens[Index + 1].Start == token.End();
+        literal.ControlCharAfter =
+            IsControlChar(Index + 1) && FTokens[Index + 1].Start == token.End();
         literal.ConstantContext = Places.InCaseLabel();
         if (!literal.ConstantContext)
             literal.Prefix = PrefixFor(Places);
@@ -589,8 +600,9 @@ AnsiString DisplayText(const AnsiString& Value) {
 // it.
 AnsiString CommentText(const AnsiString& Value) {
     AnsiString text = Value;
-    std::replace_if(text.begin(), text.end(),
-                    [](char Ch) { return static_cast<unsigned char>(Ch) < ' '; }, ' ');
+    std::replace_if(
+        text.begin(), text.end(), [](char Ch) { return static_cast<unsigned char>(Ch) < ' '; },
+        ' ');
     text = StringReplace(text, "*)", "* )", {rfReplaceAll});
     return StringReplace(text, "(*", "( *", {rfReplaceAll});
 }
@@ -655,7 +667,8 @@ bool EvalStringLiteral(const AnsiString& Expression, AnsiString& Value) {
     for (const TPasToken& token : tokens) {
         if (token.Kind == TPasTokenKind::Comment)
             continue;
-        const bool plus = token.Kind == TPasTokenKind::Symbol && TokenText(Expression, token) == "+";
+        const bool plus =
+            token.Kind == TPasTokenKind::Symbol && TokenText(Expression, token) == "+";
         // Pieces written together ('a'#13'b') make one operand.
         const bool continues = !plus && !operand && token.Start == previousEnd;
         if (plus == operand && !continues)
@@ -689,8 +702,8 @@ public:
 
     std::vector<TConstSection> Run() {
         TPlaces places(FText, FTokens);
-        for (std::size_t index = 0; index < FTokens.size() && !IsKeyword(FText, FTokens[index], "begin");
-             ++index) {
+        for (std::size_t index = 0;
+             index < FTokens.size() && !IsKeyword(FText, FTokens[index], "begin"); ++index) {
             places.Step(index);
             if (FSection && !ReadsSection(index, places))
                 CloseSection();
@@ -808,7 +821,9 @@ private:
 
 } // namespace
 
-std::vector<TConstSection> ScanConstSections(const AnsiString& Text) { return TConstScan(Text).Run(); }
+std::vector<TConstSection> ScanConstSections(const AnsiString& Text) {
+    return TConstScan(Text).Run();
+}
 
 std::vector<TSpanEdit> ConstantEdits(const std::vector<TConstSection>& Sections,
                                      const std::vector<std::vector<bool>>& Convert) {
@@ -828,8 +843,9 @@ std::vector<TSpanEdit> ConstantEdits(const std::vector<TConstSection>& Sections,
             else if (keywordChanges && (anyConverted || convert[index]))
                 edits.push_back({declaration.Start, 0, convert[index] ? "var " : "const "});
             if (convert[index])
-                edits.push_back({declaration.Start, declaration.Length,
-                                 declaration.Name + ": string; (* " + CommentText(declaration.Value) + " *)"});
+                edits.push_back(
+                    {declaration.Start, declaration.Length,
+                     declaration.Name + ": string; (* " + CommentText(declaration.Value) + " *)"});
             anyConverted = anyConverted || convert[index];
         }
     }
@@ -888,7 +904,6 @@ TMethodBlock FindMethodBlock(const AnsiString& Text, const AnsiString& ClassName
 bool UnitUses(const AnsiString& Text, const AnsiString& UnitName) {
     return UsesClauseNames(Text, TokenizePascal(Text), UnitName);
 }
-
 
 AnsiString LineEndOf(const AnsiString& Text) {
     return Text.find("\r\n") != AnsiString::npos ? "\r\n" : "\n";
@@ -956,12 +971,15 @@ bool CallsComponent(const TTextCall& Call, const TRenamedComponent& Component) {
     return Call.Component.empty() || AnsiSameText(Call.Component, Component.ComponentName);
 }
 
-AnsiString Quoted(const AnsiString& Value) { return "'" + StringReplace(Value, "'", "''", {rfReplaceAll}) + "'"; }
+AnsiString Quoted(const AnsiString& Value) {
+    return "'" + StringReplace(Value, "'", "''", {rfReplaceAll}) + "'";
+}
 
 } // namespace
 
 std::vector<TRenamedLine> RenamedLines(const AnsiString& Text, const AnsiString& OldID,
-                                       const AnsiString& NewID, const TRenamedComponent& Component) {
+                                       const AnsiString& NewID,
+                                       const TRenamedComponent& Component) {
     std::vector<TRenamedLine> lines;
     std::size_t lineStart = 0;
     std::size_t lineIndex = 0;
@@ -980,7 +998,8 @@ std::vector<TRenamedLine> RenamedLines(const AnsiString& Text, const AnsiString&
         }
         TRenamedLine& renamed = lines.back();
         // Spans of earlier calls in the line changed its length by this much.
-        const auto shift = std::ptrdiff_t(renamed.Result.size()) - std::ptrdiff_t(renamed.Text.size());
+        const auto shift =
+            std::ptrdiff_t(renamed.Result.size()) - std::ptrdiff_t(renamed.Text.size());
         renamed.Result.replace(std::size_t(std::ptrdiff_t(call.IDStart - lineStart) + shift),
                                call.IDLength, Quoted(NewID));
     }

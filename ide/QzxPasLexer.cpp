@@ -8,26 +8,88 @@
 
 namespace {
 
-constexpr std::array<std::string_view, 65> ReservedWords = {
-    "and",         "array",          "as",           "asm",       "begin",      "case",
-    "class",       "const",          "constructor",  "destructor", "dispinterface", "div",
-    "do",          "downto",         "else",         "end",       "except",     "exports",
-    "file",        "finalization",   "finally",      "for",       "function",   "goto",
-    "if",          "implementation", "in",           "inherited", "initialization", "inline",
-    "interface",   "is",             "label",        "library",   "mod",        "nil",
-    "not",         "object",         "of",           "or",        "out",        "packed",
-    "procedure",   "program",        "property",     "raise",     "record",     "repeat",
-    "resourcestring", "set",         "shl",          "shr",       "string",     "then",
-    "threadvar",   "to",             "try",          "type",      "unit",       "until",
-    "uses",        "var",            "while",        "with",      "xor"};
+constexpr std::array<std::string_view, 65> ReservedWords = {"and",
+                                                            "array",
+                                                            "as",
+                                                            "asm",
+                                                            "begin",
+                                                            "case",
+                                                            "class",
+                                                            "const",
+                                                            "constructor",
+                                                            "destructor",
+                                                            "dispinterface",
+                                                            "div",
+                                                            "do",
+                                                            "downto",
+                                                            "else",
+                                                            "end",
+                                                            "except",
+                                                            "exports",
+                                                            "file",
+                                                            "finalization",
+                                                            "finally",
+                                                            "for",
+                                                            "function",
+                                                            "goto",
+                                                            "if",
+                                                            "implementation",
+                                                            "in",
+                                                            "inherited",
+                                                            "initialization",
+                                                            "inline",
+                                                            "interface",
+                                                            "is",
+                                                            "label",
+                                                            "library",
+                                                            "mod",
+                                                            "nil",
+                                                            "not",
+                                                            "object",
+                                                            "of",
+                                                            "or",
+                                                            "out",
+                                                            "packed",
+                                                            "procedure",
+                                                            "program",
+                                                            "property",
+                                                            "raise",
+                                                            "record",
+                                                            "repeat",
+                                                            "resourcestring",
+                                                            "set",
+                                                            "shl",
+                                                            "shr",
+                                                            "string",
+                                                            "then",
+                                                            "threadvar",
+                                                            "to",
+                                                            "try",
+                                                            "type",
+                                                            "unit",
+                                                            "until",
+                                                            "uses",
+                                                            "var",
+                                                            "while",
+                                                            "with",
+                                                            "xor"};
 
-static_assert(std::is_sorted(ReservedWords.begin(), ReservedWords.end()), "looked up by binary search");
+static_assert(std::is_sorted(ReservedWords.begin(), ReservedWords.end()),
+              "looked up by binary search");
 constexpr std::size_t LongestReservedWord = 14; // "implementation"
 
-bool IsIdentStart(char Ch) { return std::isalpha(static_cast<unsigned char>(Ch)) || Ch == '_'; }
-bool IsIdentChar(char Ch) { return IsIdentStart(Ch) || std::isdigit(static_cast<unsigned char>(Ch)); }
-bool IsHexDigit(char Ch) { return std::isxdigit(static_cast<unsigned char>(Ch)) != 0; }
-bool IsDigit(char Ch) { return std::isdigit(static_cast<unsigned char>(Ch)) != 0; }
+bool IsIdentStart(char Ch) {
+    return std::isalpha(static_cast<unsigned char>(Ch)) || Ch == '_';
+}
+bool IsIdentChar(char Ch) {
+    return IsIdentStart(Ch) || std::isdigit(static_cast<unsigned char>(Ch));
+}
+bool IsHexDigit(char Ch) {
+    return std::isxdigit(static_cast<unsigned char>(Ch)) != 0;
+}
+bool IsDigit(char Ch) {
+    return std::isdigit(static_cast<unsigned char>(Ch)) != 0;
+}
 
 class TLexer {
 public:
@@ -86,8 +148,9 @@ private:
         const bool directive = At(FPos + OpenerLength) == '$';
         const std::size_t close = FText.find(Closer, FPos + OpenerLength);
         const std::size_t end = close == AnsiString::npos ? FText.size() : close + Closer.size();
-        FLine += static_cast<std::size_t>(std::count(FText.begin() + static_cast<std::ptrdiff_t>(FPos),
-                                                     FText.begin() + static_cast<std::ptrdiff_t>(end), '\n'));
+        FLine += static_cast<std::size_t>(
+            std::count(FText.begin() + static_cast<std::ptrdiff_t>(FPos),
+                       FText.begin() + static_cast<std::ptrdiff_t>(end), '\n'));
         FPos = end;
         return directive ? TPasTokenKind::Directive : TPasTokenKind::Comment;
     }
@@ -154,8 +217,10 @@ private:
         // on the heap.
         std::array<char, LongestReservedWord> lower{};
         for (std::size_t index = 0; index < length; ++index)
-            lower[index] = static_cast<char>(std::tolower(static_cast<unsigned char>(FText[start + index])));
-        return std::binary_search(ReservedWords.begin(), ReservedWords.end(), std::string_view(lower.data(), length))
+            lower[index] =
+                static_cast<char>(std::tolower(static_cast<unsigned char>(FText[start + index])));
+        return std::binary_search(ReservedWords.begin(), ReservedWords.end(),
+                                  std::string_view(lower.data(), length))
                    ? TPasTokenKind::Keyword
                    : TPasTokenKind::Identifier;
     }
@@ -178,14 +243,17 @@ private:
 
 } // namespace
 
-std::vector<TPasToken> TokenizePascal(const AnsiString& Source) { return TLexer(Source).Run(); }
+std::vector<TPasToken> TokenizePascal(const AnsiString& Source) {
+    return TLexer(Source).Run();
+}
 
 AnsiString TokenText(const AnsiString& Source, const TPasToken& Token) {
     return Source.substr(Token.Start, Token.Length);
 }
 
 bool IsKeyword(const AnsiString& Source, const TPasToken& Token, const char* Word) {
-    if (Token.Kind != TPasTokenKind::Keyword || Token.Length != std::char_traits<char>::length(Word))
+    if (Token.Kind != TPasTokenKind::Keyword ||
+        Token.Length != std::char_traits<char>::length(Word))
         return false;
     for (std::size_t index = 0; index < Token.Length; ++index)
         if (std::tolower(static_cast<unsigned char>(Source[Token.Start + index])) != Word[index])

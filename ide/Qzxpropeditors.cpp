@@ -47,11 +47,13 @@ bool EditTranslations(TzxCustomLang& Lang, const _di_IDesigner& Designer, TStrin
 
 // ---------------------------------------------------------------------------
 
-Integer TTranslationsEditor::GetVerbCount() { return 5; }
+Integer TTranslationsEditor::GetVerbCount() {
+    return 5;
+}
 
 AnsiString TTranslationsEditor::GetVerb(Integer Index) {
-    static const AnsiString verbs[] = {"Translation Editor...", "Update Translations", "Ignore Removals",
-                                       "-", "Translate source"};
+    static const AnsiString verbs[] = {"Translation Editor...", "Update Translations",
+                                       "Ignore Removals", "-", "Translate source"};
     return Index >= 0 && Index < GetVerbCount() ? verbs[Index] : AnsiString();
 }
 
@@ -101,18 +103,21 @@ TPropertyAttributes DialogClassAttributes(TClassProperty& Editor) {
 
 void TzxStringsProperty::Edit() {
     EditTranslations(CastComponent<TzxCustomLang>(GetComponent(0)), Designer(),
-                     KindOfListProperty(GetName()), {sfSelected, sfDesignTime}, ExpertChangeStrID());
+                     KindOfListProperty(GetName()), {sfSelected, sfDesignTime},
+                     ExpertChangeStrID());
 }
 
-TPropertyAttributes TzxStringsProperty::GetAttributes() { return DialogClassAttributes(*this); }
+TPropertyAttributes TzxStringsProperty::GetAttributes() {
+    return DialogClassAttributes(*this);
+}
 
 // ---------------------------------------------------------------------------
 
 void TDispatcherEditor::EditProperty(const DelphiInterface<IProperty>& Prop, bool& Continue) {
-    const bool isLangNames = dynamic_cast<TzxLangDispatcher*>(Component()) &&
-                             AnsiSameText(Prop->GetName(), "LANGNAMES");
-    const bool isLanguageInfos = dynamic_cast<TzxLangCombo*>(Component()) &&
-                                 AnsiSameText(Prop->GetName(), "LanguageInfos");
+    const bool isLangNames =
+        dynamic_cast<TzxLangDispatcher*>(Component()) && AnsiSameText(Prop->GetName(), "LANGNAMES");
+    const bool isLanguageInfos =
+        dynamic_cast<TzxLangCombo*>(Component()) && AnsiSameText(Prop->GetName(), "LanguageInfos");
     if (isLangNames || isLanguageInfos) {
         Prop->Edit();
         Continue = false;
@@ -122,7 +127,8 @@ void TDispatcherEditor::EditProperty(const DelphiInterface<IProperty>& Prop, boo
 // ---------------------------------------------------------------------------
 
 TPropertyAttributes TActiveLanguageProperty::GetAttributes() {
-    return TPropertyEditor::GetAttributes() + TPropertyAttributes{paValueList, paMultiSelect, paRevertable};
+    return TPropertyEditor::GetAttributes() +
+           TPropertyAttributes{paValueList, paMultiSelect, paRevertable};
 }
 
 void TActiveLanguageProperty::GetValues(const TGetStrProc& Proc) {
@@ -149,4 +155,6 @@ void TComboConfigurationProperty::Edit() {
         Modified();
 }
 
-TPropertyAttributes TComboConfigurationProperty::GetAttributes() { return DialogClassAttributes(*this); }
+TPropertyAttributes TComboConfigurationProperty::GetAttributes() {
+    return DialogClassAttributes(*this);
+}

@@ -20,7 +20,9 @@ std::size_t& InitializedUnits() {
     return count;
 }
 
-const char* ModuleFileName() { return ModulePath().c_str(); }
+const char* ModuleFileName() {
+    return ModulePath().c_str();
+}
 
 void Startup() {
     Dl_info info;

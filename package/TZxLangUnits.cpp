@@ -32,9 +32,13 @@ void InitializeQzxLngTLV() {
     RegisterUnitClasses("QzxLngTLV", {TzxLangTLV::StaticClass()});
 }
 
-void InitializeQzxLangCombo() { RegisterUnitClasses("QzxLangCombo", {TzxLangCombo::StaticClass()}); }
+void InitializeQzxLangCombo() {
+    RegisterUnitClasses("QzxLangCombo", {TzxLangCombo::StaticClass()});
+}
 
-void InitializeQzxActns() { RegisterUnitClasses("QzxActns", {TzxLangChangeLanguage::StaticClass()}); }
+void InitializeQzxActns() {
+    RegisterUnitClasses("QzxActns", {TzxLangChangeLanguage::StaticClass()});
+}
 
 void InitializeQzxLangRT() {
     InitQzxLangRT();

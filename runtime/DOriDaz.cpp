@@ -276,7 +276,8 @@ void TMemIniEntry::Delete(Integer I) {
 namespace {
 
 bool IsAsciiKey(const AnsiString& Key) {
-    return std::all_of(Key.begin(), Key.end(), [](char C) { return static_cast<unsigned char>(C) < 0x80; });
+    return std::all_of(Key.begin(), Key.end(),
+                       [](char C) { return static_cast<unsigned char>(C) < 0x80; });
 }
 
 // Entries in the order of their keys, equal keys in the order written.
@@ -284,9 +285,11 @@ bool IsAsciiKey(const AnsiString& Key) {
 // sorted by their bytes.
 void SortByKey(std::vector<TMemIniEntry::TKeyValue>& Entries) {
     using TKeyValue = TMemIniEntry::TKeyValue;
-    if (!std::all_of(Entries.begin(), Entries.end(), [](const TKeyValue& E) { return IsAsciiKey(E.first); })) {
-        std::stable_sort(Entries.begin(), Entries.end(),
-                         [](const TKeyValue& A, const TKeyValue& B) { return KeyBefore(A.first, B.first); });
+    if (!std::all_of(Entries.begin(), Entries.end(),
+                     [](const TKeyValue& E) { return IsAsciiKey(E.first); })) {
+        std::stable_sort(
+            Entries.begin(), Entries.end(),
+            [](const TKeyValue& A, const TKeyValue& B) { return KeyBefore(A.first, B.first); });
         return;
     }
     std::string lowered;
@@ -303,7 +306,8 @@ void SortByKey(std::vector<TMemIniEntry::TKeyValue>& Entries) {
     std::vector<std::size_t> order(Entries.size());
     for (std::size_t i = 0; i < order.size(); ++i)
         order[i] = i;
-    std::stable_sort(order.begin(), order.end(), [&](std::size_t A, std::size_t B) { return keyOf(A) < keyOf(B); });
+    std::stable_sort(order.begin(), order.end(),
+                     [&](std::size_t A, std::size_t B) { return keyOf(A) < keyOf(B); });
     std::vector<TKeyValue> sorted;
     sorted.reserve(Entries.size());
     for (std::size_t i : order)
@@ -405,7 +409,9 @@ void TMemIniFile::SetStrings(const TStrings& List) {
 void TMemIniFile::SetText(std::string_view Text) {
     Clear();
     TMemIniEntry* section = nullptr;
-    ForEachTextLine(Text, [&](std::string_view Line, Integer Number) { ParseLine(Line, Number == 1, section); });
+    ForEachTextLine(Text, [&](std::string_view Line, Integer Number) {
+        ParseLine(Line, Number == 1, section);
+    });
 }
 
 template <typename AddLine> void TMemIniFile::RenderLines(AddLine Add) const {
@@ -480,8 +486,8 @@ AnsiString TMemIniFile::ReadString(const AnsiString& Section, const AnsiString& 
 void TMemIniFile::CheckWritable(const AnsiString& Section, const AnsiString& Ident,
                                 const AnsiString& Value) {
     if (const char* reason = UnwritableEntryReason(Section, Ident, Value))
-        throw EIniFileException(Format("Cannot write key \"%s\" of section \"%s\": %s",
-                                       {Ident, Section, reason}));
+        throw EIniFileException(
+            Format("Cannot write key \"%s\" of section \"%s\": %s", {Ident, Section, reason}));
 }
 
 void TMemIniFile::WriteString(const AnsiString& Section, const AnsiString& Ident,

@@ -187,8 +187,7 @@ void TzxCustomLang::TEngine::ApplyOwnerCaptionAndHint(TzxCustomLang& L, bool Tes
         PPropInfo caption = GetPropInfo(owner, "Caption");
         AnsiString line = L.FCaptions->Get(0);
         if (caption && IsStringKind(caption->PropType->Kind) &&
-            UpperKeyOfLine(L, line) == AnsiUpperCase(className) &&
-            !HasAssignedAction(owner))
+            UpperKeyOfLine(L, line) == AnsiUpperCase(className) && !HasAssignedAction(owner))
             SetStrProp(owner, caption, L.ValueOfLine(line, TestMode));
     }
     if ((L.FApplyFilter == -1 || L.FApplyFilter == stHints) && L.FHints->Count() > 0 &&
@@ -461,7 +460,8 @@ void TzxCustomLang::TEngine::DelOldNames(TzxCustomLang& L, TStrings& List, TStri
                             : Kind == stFonts || Kind == stCharSets
                                 ? L.ObjectHasProperty(owner, "Font", "TFont", TTypeKinds{tkClass})
                                 : false;
-    if (ownerHasProperty && List.Count() > 0 && IsKeyedBy(List.Get(0), L.Delim(), owner->ClassName()))
+    if (ownerHasProperty && List.Count() > 0 &&
+        IsKeyedBy(List.Get(0), L.Delim(), owner->ClassName()))
         first = 1;
     found.resize(static_cast<std::size_t>(first));
     TLineReader lines(List);

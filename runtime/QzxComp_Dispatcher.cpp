@@ -2,8 +2,8 @@
 // one translation file for the translation components linked to it.
 #include "runtime/QzxComp_Engine_p.h"
 
-#include "runtime/DOriDaz.h"
 #include "rtl/Scopes.h"
+#include "runtime/DOriDaz.h"
 
 TzxLangDispatcher::TzxLangDispatcher(TComponent* AOwner)
     : TComponent(AOwner), FLangNames(std::make_unique<TStringList>()),
@@ -227,8 +227,9 @@ void TzxLangDispatcher::LoadAllFromFile(const WideString& FileName) {
         return;
     }
     const auto ini = TzxCustomLang::TEngine::ParseTranslationFile(FileName);
-    LoadEveryComponent(
-        [&](TzxCustomLang& Lang) { TzxCustomLang::TEngine::LoadAllKindsFromIni(Lang, *ini, true); });
+    LoadEveryComponent([&](TzxCustomLang& Lang) {
+        TzxCustomLang::TEngine::LoadAllKindsFromIni(Lang, *ini, true);
+    });
 }
 
 void TzxLangDispatcher::LoadAllFromStream(TStream& Stream) {

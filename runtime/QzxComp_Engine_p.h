@@ -201,8 +201,8 @@ public:
                                   TStringList& Fixed);
     // Key begins with OwnerName and a ".".
     static std::optional<AnsiString> LineOfEntry(const TzxCustomLang& L, TStringsType Kind,
-                                                 const AnsiString& OwnerName,
-                                                 const AnsiString& Key, const AnsiString& Value,
+                                                 const AnsiString& OwnerName, const AnsiString& Key,
+                                                 const AnsiString& Value,
                                                  const AnsiString& FileDelim, bool& OwnersLine);
     // Kept's lines whose keys the file lacks follow the file's lines.
     static void LoadKindFromIni(TzxCustomLang& L, TStringsType Kind, TMemIniFile& Ini,
@@ -216,16 +216,15 @@ public:
     static bool MergeKind(TzxCustomLang& L, TStringsType Kind,
                           const std::function<Integer(const TOldLines& Kept)>& LoadKind);
     // LoadFromFile's and LoadFromStream's steps; Kept as LoadKindFromIni's.
-    static Integer LoadKindFromFile(TzxCustomLang& L, TStringsType Kind,
-                                    const WideString& FileName, bool ClearFirst,
-                                    const TOldLines* Kept);
+    static Integer LoadKindFromFile(TzxCustomLang& L, TStringsType Kind, const WideString& FileName,
+                                    bool ClearFirst, const TOldLines* Kept);
     static Integer LoadKindFromStream(TzxCustomLang& L, TStringsType Kind, TStream& Stream,
                                       bool ClearFirst, const TOldLines* Kept);
     // Kept's lines whose upper-case keys are not among KnownKeys are added
     // to List, and their keys to KnownKeys (only its keys are read); without
     // KnownKeys, the keys of List's lines.
-    static void KeepLinesTheFileLacks(const TzxCustomLang& L, TStrings& List,
-                                      const TOldLines& Kept, TLineOfKey& KnownKeys);
+    static void KeepLinesTheFileLacks(const TzxCustomLang& L, TStrings& List, const TOldLines& Kept,
+                                      TLineOfKey& KnownKeys);
     static void KeepLinesTheFileLacks(const TzxCustomLang& L, TStrings& List,
                                       const TOldLines& Kept);
     static bool MergeAllKinds(TzxCustomLang& L,

@@ -218,8 +218,7 @@ std::uint64_t FoldedUnits(std::uint64_t Units) {
     if (Units & NonAsciiUnits) {
         std::uint64_t folded = 0;
         for (unsigned lane = 0; lane < 64; lane += 16)
-            folded |= static_cast<std::uint64_t>(
-                          AsciiFolded(static_cast<char16_t>(Units >> lane)))
+            folded |= static_cast<std::uint64_t>(AsciiFolded(static_cast<char16_t>(Units >> lane)))
                       << lane;
         return folded;
     }
@@ -280,7 +279,8 @@ bool SameID(std::string_view ID, const WideString& Key) {
 Integer CompareIDs(std::string_view S1, std::string_view S2) {
     const std::size_t common = std::min(S1.size(), S2.size());
     for (std::size_t at = 0; at < common; ++at) {
-        if (static_cast<unsigned char>(S1[at]) >= 0x80 || static_cast<unsigned char>(S2[at]) >= 0x80)
+        if (static_cast<unsigned char>(S1[at]) >= 0x80 ||
+            static_cast<unsigned char>(S2[at]) >= 0x80)
             return AnsiCompareText(AnsiString(S1.substr(at)), AnsiString(S2.substr(at)));
         const char16_t c1 = AsciiFolded(S1[at]);
         const char16_t c2 = AsciiFolded(S2[at]);
@@ -361,7 +361,8 @@ void TzxStringsCollectionItem::SetID(const WideString& Value) {
     Changed(false);
 }
 
-void TzxStringsCollectionItem::SetTexts(std::string_view ID, const std::vector<std::string_view>& Texts) {
+void TzxStringsCollectionItem::SetTexts(std::string_view ID,
+                                        const std::vector<std::string_view>& Texts) {
     std::vector<std::string_view> fields{ID};
     fields.insert(fields.end(), Texts.begin(), Texts.end());
     FTexts = PackedFields(fields);
@@ -382,7 +383,9 @@ TStringList& TzxStringsCollectionItem::MadeValues() const {
         auto values = std::make_unique<TStringList>();
         for (Integer language = 1; language <= TextCount(); ++language)
             values->Add(Text(language));
-        values->OnChange = [this](TObject*) { const_cast<TzxStringsCollectionItem*>(this)->Changed(false); };
+        values->OnChange = [this](TObject*) {
+            const_cast<TzxStringsCollectionItem*>(this)->Changed(false);
+        };
         FTexts = PackedFields({IDText()});
         FValues = std::move(values);
         // The index refers to the block just replaced.
@@ -402,8 +405,9 @@ AnsiString TzxStringsCollectionItem::Text(Integer LangIndex) const {
 WideString TzxStringsCollectionItem::WideText(Integer LangIndex) const {
     if (FValues)
         return UTF8Decode(Text(LangIndex));
-    return LangIndex < 1 ? WideString()
-                         : WideOfField(PackedField(FTexts.get(), static_cast<std::size_t>(LangIndex)));
+    return LangIndex < 1
+               ? WideString()
+               : WideOfField(PackedField(FTexts.get(), static_cast<std::size_t>(LangIndex)));
 }
 
 TzxStringsCollection::TzxStringsCollection(TClass AItemClass, TComponent* AOwner)
@@ -484,8 +488,9 @@ const TzxStringsCollectionItem* TzxStringsCollection::SlotItem(const TzxIDSlot& 
 WideString TzxStringsCollection::SlotText(const TzxIDSlot& Slot, Integer LangIndex) const {
     if (!Slot.Texts)
         return SlotItem(Slot)->WideText(LangIndex);
-    return LangIndex < 1 ? WideString()
-                         : WideOfField(PackedField(Slot.Texts, static_cast<std::size_t>(LangIndex)));
+    return LangIndex < 1
+               ? WideString()
+               : WideOfField(PackedField(Slot.Texts, static_cast<std::size_t>(LangIndex)));
 }
 
 std::size_t TzxStringsCollection::SlotOf(const WideString& Key, std::uint32_t Hash) const {
@@ -512,8 +517,8 @@ void TzxStringsCollection::IndexIDs() const {
         const std::size_t slot = SlotOf(id, hash);
         if (FIDSlots[slot].Item)
             continue;
-        const Integer found =
-            Search([&](Integer M) { return CompareFolded(folded[static_cast<std::size_t>(M)], id); });
+        const Integer found = Search(
+            [&](Integer M) { return CompareFolded(folded[static_cast<std::size_t>(M)], id); });
         if (found >= 0)
             FIDSlots[slot] =
                 TzxIDSlot{hash, static_cast<std::uint32_t>(found + 1), Items(found)->PackedTexts()};
@@ -544,8 +549,7 @@ Integer TzxStringsCollection::FindID(const WideString& ID) const {
 
 Integer TzxStringsCollection::FindText(const WideString& Text) const {
     const AnsiString text = UTF8Encode(Text);
-    return Search(
-        [&](Integer M) { return AnsiCompareText(Items(M)->Text(FSortLanguage), text); });
+    return Search([&](Integer M) { return AnsiCompareText(Items(M)->Text(FSortLanguage), text); });
 }
 
 WideString TzxStringsCollection::GetTranslationByID(const WideString& ID, Integer LangIndex) const {

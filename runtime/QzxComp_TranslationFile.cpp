@@ -69,7 +69,8 @@ void TzxTranslationFile::Forget(const AnsiString& FileName) {
         shared.reset();
 }
 
-std::optional<TzxTranslationFile::TIdentity> TzxTranslationFile::IdentityOf(const AnsiString& Path) {
+std::optional<TzxTranslationFile::TIdentity>
+TzxTranslationFile::IdentityOf(const AnsiString& Path) {
     struct stat status {};
     if (stat(Path.c_str(), &status) != 0)
         return std::nullopt;

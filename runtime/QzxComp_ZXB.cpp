@@ -54,7 +54,8 @@ void CheckFits(Int64 Value, Int64 Limit, const AnsiString& What) {
 }
 
 [[noreturn]] void DamagedData(const AnsiString& What, Int64 Position) {
-    throw EReadError(Format("Damaged binary translation data: %s at position %d", {What, Position}));
+    throw EReadError(
+        Format("Damaged binary translation data: %s at position %d", {What, Position}));
 }
 
 } // namespace
@@ -139,8 +140,8 @@ TzxCustomLang* ReadRecord(TStream& Stream, TzxCustomLang* Instance, const AnsiSt
         return static_cast<TzxCustomLang*>(
             reader.ReadRootComponent(Instance, nullptr, TzxCustomLang::StaticClass()));
     } catch (EReadError& error) {
-        error.SetMessage(Format("%s (record of %s at position %d)",
-                                {error.Message(), OwnerName, start}));
+        error.SetMessage(
+            Format("%s (record of %s at position %d)", {error.Message(), OwnerName, start}));
         throw;
     }
 }
@@ -492,8 +493,7 @@ void TZXBFileManager::CopyInto(TzxCustomLang* Lang, TzxCustomLang* Source,
                                const AnsiString& OwnerName) const {
     if (Source->LangNames()->Count() < Lang->ActiveLanguage())
         throw EReadError(Format("The entry of %s has %d languages; language %d is active",
-                                {OwnerName, Source->LangNames()->Count(),
-                                 Lang->ActiveLanguage()}));
+                                {OwnerName, Source->LangNames()->Count(), Lang->ActiveLanguage()}));
     TSavedValue loadingCopy(Lang->FLoadingCopy, true);
     for (Integer kind = stCaptions; kind < StringsTypeCount; ++kind) {
         TStrings* own = Lang->GetPropListByType(static_cast<TStringsType>(kind));

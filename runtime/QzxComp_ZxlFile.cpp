@@ -61,13 +61,15 @@ AnsiString Replaced(AnsiString S, char From, char To) {
 }
 
 // Every From of S, left to right, appended to Out as To.
-void AppendReplaced(AnsiString& Out, std::string_view S, std::string_view From, std::string_view To) {
+void AppendReplaced(AnsiString& Out, std::string_view S, std::string_view From,
+                    std::string_view To) {
     if (From.empty()) {
         Out += S;
         return;
     }
     std::size_t pos = 0;
-    for (std::size_t found; (found = S.find(From, pos)) != std::string_view::npos; pos = found + From.size())
+    for (std::size_t found; (found = S.find(From, pos)) != std::string_view::npos;
+         pos = found + From.size())
         Out.append(S.substr(pos, found - pos)).append(To);
     Out += S.substr(pos);
 }
@@ -337,7 +339,8 @@ std::vector<TIniEntryRef> EntriesOf(TMemIniFile& Ini, const AnsiString& Section,
     if (second.empty())
         return entries;
     // Two names give two runs of keys that never overlap.
-    const bool secondLast = !entries.empty() && AnsiCompareText(*entries[0].Key, *second[0].Key) < 0;
+    const bool secondLast =
+        !entries.empty() && AnsiCompareText(*entries[0].Key, *second[0].Key) < 0;
     entries.insert(secondLast ? entries.end() : entries.begin(), second.begin(), second.end());
     return entries;
 }
@@ -499,8 +502,8 @@ void TzxCustomLang::TEngine::WriteExtended(const TzxCustomLang& L, TTextWrite& T
         const TzxExtendedItem* item = L.FExtendedTranslations->Items(index);
         const AnsiString key = prefix + item->GetIdentifier();
         CheckWritableKey(key);
-        entries.emplace_back(
-            key, EntryValue(item->GetIdentifier(), item->Values(), L.Delim(), Delim));
+        entries.emplace_back(key,
+                             EntryValue(item->GetIdentifier(), item->Values(), L.Delim(), Delim));
         entries.emplace_back(key + TypeKindSuffix,
                              GetEnumName(TypeInfoOf(tkUnknown), item->PropertyType()));
     }
@@ -630,11 +633,9 @@ bool TzxCustomLang::TEngine::ReadLanguageNames(const TzxCustomLang& L, TMemIniFi
 // The list line that a file entry gives, without the owner prefix; nothing
 // when the entry belongs to another form, to an excluded component or
 // property, or is marked as skipped.
-std::optional<AnsiString>
-TzxCustomLang::TEngine::LineOfEntry(const TzxCustomLang& L, TStringsType Kind,
-                                    const AnsiString& OwnerName, const AnsiString& Key,
-                                    const AnsiString& Value, const AnsiString& FileDelim,
-                                    bool& OwnersLine) {
+std::optional<AnsiString> TzxCustomLang::TEngine::LineOfEntry(
+    const TzxCustomLang& L, TStringsType Kind, const AnsiString& OwnerName, const AnsiString& Key,
+    const AnsiString& Value, const AnsiString& FileDelim, bool& OwnersLine) {
     if (Value == SkippedValue)
         return std::nullopt;
     AnsiString item = Key.substr(OwnerName.size() + 1);
@@ -664,9 +665,8 @@ TzxCustomLang::TEngine::LineOfEntry(const TzxCustomLang& L, TStringsType Kind,
 // The file's lines replace the lines of their keys, so that the file's
 // values are the ones found; new lines are appended, a new owner's line
 // goes first.
-void TzxCustomLang::TEngine::LoadKindFromIni(TzxCustomLang& L, TStringsType Kind,
-                                             TMemIniFile& Ini, bool ClearFirst,
-                                             const TOldLines* Kept) {
+void TzxCustomLang::TEngine::LoadKindFromIni(TzxCustomLang& L, TStringsType Kind, TMemIniFile& Ini,
+                                             bool ClearFirst, const TOldLines* Kept) {
     TStrings& lines = *L.GetPropListByType(Kind);
     const AnsiString fileDelim = FileDelimiter(Ini);
     // Everything read from the engine first: the list then changes in place.
@@ -695,8 +695,9 @@ void TzxCustomLang::TEngine::LoadKindFromIni(TzxCustomLang& L, TStringsType Kind
         // An entry's line always holds the delimiter.
         AnsiString upperKey = *UpperKeyOfLine(L, *line);
         const auto known = lineOfKey.find(upperKey);
-        const auto owners = std::find_if(ownersLines.begin(), ownersLines.end(),
-                                         [&](const auto& owner) { return owner.first == upperKey; });
+        const auto owners =
+            std::find_if(ownersLines.begin(), ownersLines.end(),
+                         [&](const auto& owner) { return owner.first == upperKey; });
         if (known != lineOfKey.end())
             lines.Put(known->second, *line);
         else if (owners != ownersLines.end())
@@ -782,7 +783,8 @@ void TzxCustomLang::TEngine::LoadAllKindsFromStream(TzxCustomLang& L, TStream& S
     LoadAllKindsFromIni(L, *ReadTranslationFile(Stream), ClearFirst);
 }
 
-std::unique_ptr<TMemIniFile> TzxCustomLang::TEngine::ParseTranslationFile(const WideString& FileName) {
+std::unique_ptr<TMemIniFile>
+TzxCustomLang::TEngine::ParseTranslationFile(const WideString& FileName) {
     return ReadTranslationFile(FileName);
 }
 
@@ -878,8 +880,9 @@ bool TzxCustomLang::MergeFromStream(TStringsType Kind, TStream& Stream) {
 // (the list's old lines) whose keys the file lacks, the finishing steps left
 // out, and returns a negative number when it failed; the list then keeps its
 // lines and the merge reports false.
-bool TzxCustomLang::TEngine::MergeKind(TzxCustomLang& L, TStringsType Kind,
-                                       const std::function<Integer(const TOldLines& Kept)>& LoadKind) {
+bool TzxCustomLang::TEngine::MergeKind(
+    TzxCustomLang& L, TStringsType Kind,
+    const std::function<Integer(const TOldLines& Kept)>& LoadKind) {
     TStrings* list = L.GetPropListByType(Kind);
     if (!list)
         return false;

@@ -31,8 +31,8 @@ AnsiString SavePicture(TForm& Form, const AnsiString& Dir, Integer Language) {
     Form.Show();
     Application->ProcessMessages();
     QImage picture = Form.Handle()->grab().toImage();
-    AnsiString path = IncludeTrailingPathDelimiter(Dir) + Form.Name() + "-" + IntToStr(Language) +
-                      ".png";
+    AnsiString path =
+        IncludeTrailingPathDelimiter(Dir) + Form.Name() + "-" + IntToStr(Language) + ".png";
     if (!picture.save(QString::fromStdString(path)))
         throw EFCreateError("Cannot create file \"" + path + "\"");
     if (!wasVisible)
@@ -106,7 +106,8 @@ std::vector<TSwitchRecord> TDemoApplication::WriteScreenshots(const AnsiString& 
 
 void PrintSwitchTable(std::ostream& Out, const std::vector<TSwitchRecord>& Records) {
     Out << PadRight("form", 12) << PadRight("language", 12) << std::setw(6) << "texts"
-        << std::setw(14) << "switch (ms)" << "\n";
+        << std::setw(14) << "switch (ms)"
+        << "\n";
     for (const TSwitchRecord& record : Records)
         Out << PadRight(record.Form, 12) << PadRight(record.Language, 12) << std::setw(6)
             << record.Texts << std::setw(14) << std::fixed << std::setprecision(3)

@@ -142,7 +142,8 @@ void TMainForm::LanguageComboChange(TObject*) {
 // The list holds one row per order, the tree each customer with the
 // numbers of his orders.
 bool TMainForm::DeleteOrder(Integer Number) {
-    if (std::erase_if(FOrders, [Number](const TDemoOrder& Order) { return Order.Number == Number; }) == 0)
+    if (std::erase_if(FOrders,
+                      [Number](const TDemoOrder& Order) { return Order.Number == Number; }) == 0)
         return false;
     FillOrders();
     UpdateProgramTexts();
@@ -176,8 +177,7 @@ void TMainForm::UpdateProgramTexts() {
         total += order.Amount;
     // Without a translation of the summary the first language's shows.
     AnsiString summary = UTF8Encode(Lang->GetTextOrDefault(u"SOrderSummary"));
-    StatusBar->Panels()->Items(0)->SetText(
-        Format(summary, {Integer(FOrders.size()), total}));
+    StatusBar->Panels()->Items(0)->SetText(Format(summary, {Integer(FOrders.size()), total}));
     AnsiString today = UTF8Encode(Lang->GetText(u"SToday"));
     StatusBar->Panels()->Items(1)->SetText(
         Format(today, {FormatDateTime(LongDateFormat, FShownDate)}));
@@ -225,10 +225,11 @@ void TOrdersForm::AfterConstruction() {
 // texts the main form's component holds; No is the default.
 void TOrdersForm::DeleteButtonClick(TObject*) {
     AnsiString question = UTF8Encode(Lang->GetText(u"SDeleteOrder"));
-    if (Lang->MessageDlg(UTF8Decode(Format(question, {OrderEdit->Text()})), mtConfirmation,
-                         mbYesNo, 0, mbNo, nullptr) != mrYes)
+    if (Lang->MessageDlg(UTF8Decode(Format(question, {OrderEdit->Text()})), mtConfirmation, mbYesNo,
+                         0, mbNo, nullptr) != mrYes)
         return;
-    RequiredComponent<TMainForm>(Application, "MainForm")->DeleteOrder(StrToIntDef(OrderEdit->Text(), 0));
+    RequiredComponent<TMainForm>(Application, "MainForm")
+        ->DeleteOrder(StrToIntDef(OrderEdit->Text(), 0));
     OrderEdit->SetText("");
     CustomerEdit->SetText("");
     LinesList->Items()->Clear();

@@ -135,7 +135,7 @@ public:
 template <typename T> T* RequiredComponent(TComponent* Owner, const AnsiString& Name) {
     T* component = dynamic_cast<T*>(Owner->FindComponent(Name));
     if (!component)
-        throw EComponentError(Format("%s has no %s named %s",
-                                     {Owner->Name(), T::StaticClass()->Name, Name}));
+        throw EComponentError(
+            Format("%s has no %s named %s", {Owner->Name(), T::StaticClass()->Name, Name}));
     return component;
 }

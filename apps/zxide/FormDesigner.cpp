@@ -78,7 +78,8 @@ QVariant ComponentData(TComponent* Component) {
 }
 
 TComponent* ComponentOfItem(const QTreeWidgetItem* Item) {
-    return Item ? reinterpret_cast<TComponent*>(Item->data(0, Qt::UserRole).value<quintptr>()) : nullptr;
+    return Item ? reinterpret_cast<TComponent*>(Item->data(0, Qt::UserRole).value<quintptr>())
+                : nullptr;
 }
 
 QString Describe(TComponent* Component) {
@@ -134,12 +135,13 @@ TFormDesigner::TFormDesigner(_di_TDesignModule Module, QWidget* Parent)
     QObject::connect(FTree, &QTreeWidget::itemDoubleClicked, this,
                      [this](QTreeWidgetItem* Item, int) { EditComponent(ComponentOfItem(Item)); });
     FTree->setContextMenuPolicy(Qt::CustomContextMenu);
-    QObject::connect(FTree, &QTreeWidget::customContextMenuRequested, this, [this](const QPoint& At) {
-        if (TComponent* component = ComponentOfItem(FTree->itemAt(At))) {
-            Select(component);
-            ShowComponentMenu(component, FTree->viewport()->mapToGlobal(At));
-        }
-    });
+    QObject::connect(FTree, &QTreeWidget::customContextMenuRequested, this,
+                     [this](const QPoint& At) {
+                         if (TComponent* component = ComponentOfItem(FTree->itemAt(At))) {
+                             Select(component);
+                             ShowComponentMenu(component, FTree->viewport()->mapToGlobal(At));
+                         }
+                     });
     qApp->installEventFilter(this);
     FNotifier = DelphiInterface<TNotifier>(new TNotifier(this));
     FNotifierIndex = FModule->AddNotifier(FNotifier.get());
@@ -192,7 +194,8 @@ void TFormDesigner::PlaceFrame() {
         return;
     }
     QWidget* widget = control->Handle();
-    FFrame->setGeometry(QRect(widget->mapTo(FHolder, QPoint(0, 0)), widget->size()).adjusted(-3, -3, 3, 3));
+    FFrame->setGeometry(
+        QRect(widget->mapTo(FHolder, QPoint(0, 0)), widget->size()).adjusted(-3, -3, 3, 3));
     FFrame->show();
     FFrame->raise();
 }
@@ -205,7 +208,9 @@ QWidget* TFormDesigner::WidgetOf(TComponent* Component) const {
     return control && control->HandleAllocated() ? control->Handle() : nullptr;
 }
 
-void TFormDesigner::FormModified() { ScheduleRefresh(); }
+void TFormDesigner::FormModified() {
+    ScheduleRefresh();
+}
 
 void TFormDesigner::ComponentGoing(TComponent* Component) {
     // Nothing may point at it once it is gone.
@@ -408,9 +413,11 @@ void TFormDesigner::DropAt(TClass ComponentClass, TComponent* Under, const QPoin
     if (!dynamic_cast<TControl*>(Under))
         Under = FRoot;
     TWinControl* parent = nullptr;
-    for (auto* control = dynamic_cast<TControl*>(Under); control && !parent; control = control->Parent())
+    for (auto* control = dynamic_cast<TControl*>(Under); control && !parent;
+         control = control->Parent())
         if (auto* container = dynamic_cast<TWinControl*>(control);
-            container && (container->ControlStyle().Contains(csAcceptsControls) || control == FRoot))
+            container &&
+            (container->ControlStyle().Contains(csAcceptsControls) || control == FRoot))
             parent = container;
     QPoint at(0, 0);
     if (parent) {
@@ -429,7 +436,8 @@ void TFormDesigner::DropAt(TClass ComponentClass, TComponent* Under, const QPoin
     }
 }
 
-TComponent* TFormDesigner::Drop(TClass ComponentClass, TWinControl* Parent, Integer Left, Integer Top) {
+TComponent* TFormDesigner::Drop(TClass ComponentClass, TWinControl* Parent, Integer Left,
+                                Integer Top) {
     TComponent* dropped = nullptr;
     Guarded([&] { dropped = FDesigner->CreateComponent(ComponentClass, Parent, Left, Top, 0, 0); });
     if (!dropped)

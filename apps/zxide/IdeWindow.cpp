@@ -48,7 +48,9 @@ private:
     QWidget* FChild;
 };
 
-QString Q(const AnsiString& Text) { return QString::fromStdString(Text); }
+QString Q(const AnsiString& Text) {
+    return QString::fromStdString(Text);
+}
 
 // The string-list editor behind a list property's "..." button.
 bool EditStringList(const AnsiString& Title, TStrings& Lines) {
@@ -74,7 +76,9 @@ constexpr int FileRole = Qt::UserRole;
 constexpr int FormRole = Qt::UserRole + 1;
 
 // Where the main window was left, in zxide.ini beside the program.
-AnsiString PlacementFile() { return ChangeFileExt(Application->ExeName(), ".ini"); }
+AnsiString PlacementFile() {
+    return ChangeFileExt(Application->ExeName(), ".ini");
+}
 
 // Where the window manager's frame begins and how large the window is
 // inside it (menu bar included); Maximized keeps the bounds it goes back to.
@@ -92,8 +96,10 @@ QRect FitOnScreen(QRect Bounds, const QRect& Available) {
     const int roomHeight = std::max(Available.height() - FrameRoom, 1);
     Bounds.setWidth(std::min(Bounds.width(), roomWidth));
     Bounds.setHeight(std::min(Bounds.height(), roomHeight));
-    Bounds.moveLeft(std::clamp(Bounds.left(), Available.left(), Available.left() + roomWidth - Bounds.width()));
-    Bounds.moveTop(std::clamp(Bounds.top(), Available.top(), Available.top() + roomHeight - Bounds.height()));
+    Bounds.moveLeft(
+        std::clamp(Bounds.left(), Available.left(), Available.left() + roomWidth - Bounds.width()));
+    Bounds.moveTop(
+        std::clamp(Bounds.top(), Available.top(), Available.top() + roomHeight - Bounds.height()));
     return Bounds;
 }
 
@@ -112,8 +118,8 @@ TPlacement ReadPlacement(const QRect& Available) {
     }
     Integer left = 0, top = 0, width = 0, height = 0;
     if (TryStrToInt(values.Values("Left"), left) && TryStrToInt(values.Values("Top"), top) &&
-        TryStrToInt(values.Values("Width"), width) && TryStrToInt(values.Values("Height"), height) &&
-        width >= 200 && height >= 150)
+        TryStrToInt(values.Values("Width"), width) &&
+        TryStrToInt(values.Values("Height"), height) && width >= 200 && height >= 150)
         placement.Bounds = QRect(left, top, width, height);
     placement.Maximized = values.Values("Maximized") == "1";
     placement.Bounds = FitOnScreen(placement.Bounds, Available);
@@ -157,7 +163,9 @@ TIdeWindow::TIdeWindow(TDesignHost& Host) : FHost(Host), FMainForm(Host.MainWind
         Application->Terminate();
     };
     FHost.OnMessage = [this](const AnsiString& Text) { Message(Text); };
-    FHost.OnShowFile = [this](const AnsiString& FileName, Integer Line) { ShowFile(FileName, Line); };
+    FHost.OnShowFile = [this](const AnsiString& FileName, Integer Line) {
+        ShowFile(FileName, Line);
+    };
     // Asked from another window (the expert's lists): the keys go to the
     // source from now on.
     FHost.OnEditorShown = [this] {
@@ -191,7 +199,9 @@ TIdeWindow::~TIdeWindow() {
         delete item;
 }
 
-QWidget* TIdeWindow::Window() const { return FMainForm->Handle(); }
+QWidget* TIdeWindow::Window() const {
+    return FMainForm->Handle();
+}
 
 void TIdeWindow::PlaceWindow() {
     QWidget* window = FMainForm->Handle();
@@ -223,7 +233,9 @@ void TIdeWindow::SavePlacement() {
     }
 }
 
-void TIdeWindow::Show() { FMainForm->Show(); }
+void TIdeWindow::Show() {
+    FMainForm->Show();
+}
 
 void TIdeWindow::BuildMenu() {
     auto add = [this](const char* Section, const char* Caption, const char* Keys,
@@ -289,8 +301,9 @@ QWidget* TIdeWindow::BuildContent() {
     rows->setSizes({700, 110});
 
     // Double-click or Enter.
-    QObject::connect(FProjectTree, &QTreeWidget::itemActivated, content,
-                     [this](QTreeWidgetItem* Item, int) { Guarded([&] { OpenProjectItem(Item); }); });
+    QObject::connect(
+        FProjectTree, &QTreeWidget::itemActivated, content,
+        [this](QTreeWidgetItem* Item, int) { Guarded([&] { OpenProjectItem(Item); }); });
     QObject::connect(FDocuments, &QTabWidget::currentChanged, content,
                      [this](int) { CurrentPageChanged(); });
     return content;
@@ -320,17 +333,18 @@ void TIdeWindow::RebuildPalette() {
         button->setCheckable(true);
         page->second->insertWidget(page->second->count() - 1, button);
         TClass componentClass = entry.ComponentClass;
-        QObject::connect(button, &QToolButton::toggled, button, [this, button, componentClass](bool On) {
-            if (!On) {
-                if (FDropClass == componentClass)
-                    FDropClass = nullptr;
-                return;
-            }
-            FDropClass = componentClass;
-            for (auto& [other, otherClass] : FPaletteButtons)
-                if (other != button)
-                    other->setChecked(false);
-        });
+        QObject::connect(button, &QToolButton::toggled, button,
+                         [this, button, componentClass](bool On) {
+                             if (!On) {
+                                 if (FDropClass == componentClass)
+                                     FDropClass = nullptr;
+                                 return;
+                             }
+                             FDropClass = componentClass;
+                             for (auto& [other, otherClass] : FPaletteButtons)
+                                 if (other != button)
+                                     other->setChecked(false);
+                         });
         FPaletteButtons.emplace_back(button, componentClass);
     }
 }
@@ -361,14 +375,19 @@ void TIdeWindow::Message(const AnsiString& Text) {
 
 template <typename TPage> TPage* TIdeWindow::PageOf(TDesignModule* Module) const {
     for (int index = 0; index < FDocuments->count(); ++index)
-        if (auto* page = dynamic_cast<TPage*>(FDocuments->widget(index)); page && page->Module() == Module)
+        if (auto* page = dynamic_cast<TPage*>(FDocuments->widget(index));
+            page && page->Module() == Module)
             return page;
     return nullptr;
 }
 
-TSourceEditor* TIdeWindow::EditorOf(TDesignModule* Module) const { return PageOf<TSourceEditor>(Module); }
+TSourceEditor* TIdeWindow::EditorOf(TDesignModule* Module) const {
+    return PageOf<TSourceEditor>(Module);
+}
 
-TFormDesigner* TIdeWindow::DesignerOf(TDesignModule* Module) const { return PageOf<TFormDesigner>(Module); }
+TFormDesigner* TIdeWindow::DesignerOf(TDesignModule* Module) const {
+    return PageOf<TFormDesigner>(Module);
+}
 
 TSourceEditor* TIdeWindow::EditorOf(const AnsiString& FileName) const {
     TDesignModule* module = FHost.FindModule(FileName);
@@ -458,7 +477,8 @@ void TIdeWindow::UpdateTitles() {
     for (int index = 0; index < FDocuments->count(); ++index) {
         QWidget* page = FDocuments->widget(index);
         auto* designer = dynamic_cast<TFormDesigner*>(page);
-        TDesignModule* module = designer ? designer->Module() : static_cast<TSourceEditor*>(page)->Module();
+        TDesignModule* module =
+            designer ? designer->Module() : static_cast<TSourceEditor*>(page)->Module();
         AnsiString title = designer ? module->FormName() : ExtractFileName(module->GetFileName());
         bool modified = designer ? module->FormModified() : module->Source().Modified();
         FDocuments->setTabText(index, Q(modified ? title + "*" : title));
@@ -540,7 +560,8 @@ bool TIdeWindow::OpenProject(const AnsiString& FileName) {
         return false;
     Sync();
     // The main form (the first of the project) opens with the project.
-    for (const auto& unit : PascalSource::ProjectUnits(FHost.ProjectModule()->Source().Text(), true))
+    for (const auto& unit :
+         PascalSource::ProjectUnits(FHost.ProjectModule()->Source().Text(), true))
         if (!unit.FormName.empty())
             return OpenUnit(FHost.ExpandName(unit.FileName), true);
     return true;

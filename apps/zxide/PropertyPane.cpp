@@ -52,7 +52,7 @@ void TPropertyPane::Inspect(TPersistent* Instance, const _di_IDesigner& Designer
 }
 
 void TPropertyPane::AddRow(const DelphiInterface<IProperty>& Property, QTreeWidgetItem* Parent,
-                              const AnsiString& PathPrefix, Integer Depth) {
+                           const AnsiString& PathPrefix, Integer Depth) {
     auto row = std::make_unique<TRow>();
     row->Property = Property;
     row->Path = PathPrefix + Property->GetName();
@@ -81,7 +81,8 @@ QWidget* TPropertyPane::MakeEditor(TRow& Row) {
         const bool fixed = property->GetPropInfo()->PropType->Kind == tkEnumeration;
         box->setEditable(!fixed);
         Guarded([&] {
-            property->GetValues([box](const AnsiString& Value) { box->addItem(QString::fromStdString(Value)); });
+            property->GetValues(
+                [box](const AnsiString& Value) { box->addItem(QString::fromStdString(Value)); });
         });
         Row.Show = [box, property] {
             QSignalBlocker quiet(box);
@@ -95,13 +96,15 @@ QWidget* TPropertyPane::MakeEditor(TRow& Row) {
             Commit(property, box->currentText().toStdString());
         });
         if (box->isEditable())
-            QObject::connect(box->lineEdit(), &QLineEdit::returnPressed, box, [this, box, property] {
-                Commit(property, box->currentText().toStdString());
-            });
+            QObject::connect(
+                box->lineEdit(), &QLineEdit::returnPressed, box,
+                [this, box, property] { Commit(property, box->currentText().toStdString()); });
         layout->addWidget(box);
     } else if (attributes.Contains(paReadOnly)) {
         auto* label = new QLabel(cell);
-        Row.Show = [label, property] { label->setText(QString::fromStdString(property->GetValue())); };
+        Row.Show = [label, property] {
+            label->setText(QString::fromStdString(property->GetValue()));
+        };
         layout->addWidget(label);
     } else {
         auto* edit = new QLineEdit(cell);
@@ -124,7 +127,8 @@ QWidget* TPropertyPane::MakeEditor(TRow& Row) {
     if (attributes.Contains(paDialog)) {
         auto* button = new QToolButton(cell);
         button->setText(QStringLiteral("..."));
-        QObject::connect(button, &QToolButton::clicked, button, [this, property] { RunEdit(property); });
+        QObject::connect(button, &QToolButton::clicked, button,
+                         [this, property] { RunEdit(property); });
         layout->addWidget(button);
     }
     Guarded([&] { Row.Show(); });
@@ -163,12 +167,15 @@ void TPropertyPane::Refresh() {
 
 void TPropertyPane::ShowTitle() {
     auto* component = dynamic_cast<TComponent*>(FInstance);
-    FTitle->setText(FInstance ? QString::fromStdString((component ? component->Name() + ": " : AnsiString()) +
-                                                      FInstance->ClassName())
-                              : QString());
+    FTitle->setText(
+        FInstance ? QString::fromStdString((component ? component->Name() + ": " : AnsiString()) +
+                                           FInstance->ClassName())
+                  : QString());
 }
 
-QString TPropertyPane::Title() const { return FTitle->text(); }
+QString TPropertyPane::Title() const {
+    return FTitle->text();
+}
 
 const TPropertyPane::TRow* TPropertyPane::RowOf(const QTreeWidgetItem* Item) const {
     for (const auto& row : FRowList)

@@ -31,7 +31,9 @@ TSourceEditor::TSourceEditor(_di_TDesignModule Module, QWidget* Parent)
     FModule->Source().OnChange = [this] { ShowBufferText(); };
 }
 
-TSourceEditor::~TSourceEditor() { FModule->Source().OnChange = nullptr; }
+TSourceEditor::~TSourceEditor() {
+    FModule->Source().OnChange = nullptr;
+}
 
 AnsiString TSourceEditor::Text() const {
     auto length = static_cast<std::size_t>(FEdit->SendScintilla(QsciScintillaBase::SCI_GETLENGTH));
@@ -57,7 +59,9 @@ Integer TSourceEditor::CurrentLine() const {
     return line + 1;
 }
 
-Integer TSourceEditor::LineCount() const { return FEdit->lines(); }
+Integer TSourceEditor::LineCount() const {
+    return FEdit->lines();
+}
 
 // Replaces only the span where the texts differ, as one undo step, so the
 // cursor and the rest of the window stay where they were.

@@ -318,7 +318,8 @@ void TListItems::WriteData(TStream& Stream) const {
     writer.WriteInteger(Count());
     for (const TListItem* item : FItems) {
         writer.WriteInteger(item->FImageIndex);
-        Byte flags = (item->FChecked ? CheckedFlag : 0) | (item->FStateIndex != -1 ? StateIndexFlag : 0);
+        Byte flags =
+            (item->FChecked ? CheckedFlag : 0) | (item->FStateIndex != -1 ? StateIndexFlag : 0);
         writer.WriteByte(flags);
         if (flags & StateIndexFlag)
             writer.WriteInteger(item->FStateIndex);
@@ -451,7 +452,8 @@ private:
 
 TListView::TListView(TComponent* AOwner)
     : TWinControl(AOwner), FColumns(std::make_unique<TListColumns>(this)),
-      FItems(std::make_unique<TListItems>(this)), FSource(std::make_unique<TListViewSource>(*this)) {
+      FItems(std::make_unique<TListItems>(this)),
+      FSource(std::make_unique<TListViewSource>(*this)) {
     // The widget reports clicks on its rows itself.
     SetControlStyle(TControlStyle{csDoubleClicks});
     SetColor(clWindow);
@@ -616,10 +618,9 @@ void TListView::CustomSort(const TLVCompare& Compare, Integer Data) {
 
 void TListView::SortBy(const TLVCompare& Compare, Integer Data) {
     TItemsUpdate update(*FItems);
-    std::stable_sort(FItems->FItems.begin(), FItems->FItems.end(),
-                     [&](TListItem* Item1, TListItem* Item2) {
-                         return Compare(Item1, Item2, Data) < 0;
-                     });
+    std::stable_sort(
+        FItems->FItems.begin(), FItems->FItems.end(),
+        [&](TListItem* Item1, TListItem* Item2) { return Compare(Item1, Item2, Data) < 0; });
 }
 
 TListItem* TListView::GetItemAt(Integer X, Integer Y) const {
@@ -741,10 +742,10 @@ void TListView::PushItemSelection(TListItem* Item) {
     if (!view || FItems->Updating())
         return;
     FSyncing = true;
-    view->selectionModel()->select(FModel->RowIndex(Item->Index()),
-                                   (Item->FSelected ? QItemSelectionModel::Select
-                                                    : QItemSelectionModel::Deselect) |
-                                       QItemSelectionModel::Rows);
+    view->selectionModel()->select(
+        FModel->RowIndex(Item->Index()),
+        (Item->FSelected ? QItemSelectionModel::Select : QItemSelectionModel::Deselect) |
+            QItemSelectionModel::Rows);
     FSyncing = false;
 }
 

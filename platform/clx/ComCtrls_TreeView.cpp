@@ -127,11 +127,9 @@ void TTreeNode::MakeVisible() {
 }
 
 void TTreeNode::AlphaSort(bool Recurse) {
-    CustomSort(
-        [](TTreeNode* Node1, TTreeNode* Node2, Integer) {
-            return AnsiCompareText(Node1->Text(), Node2->Text());
-        },
-        0, Recurse);
+    CustomSort([](TTreeNode* Node1, TTreeNode* Node2,
+                  Integer) { return AnsiCompareText(Node1->Text(), Node2->Text()); },
+               0, Recurse);
 }
 
 void TTreeNode::CustomSort(const TTVCompare& Compare, Integer Data, bool Recurse) {
@@ -455,8 +453,8 @@ void TTreeNodes::WriteData(TStream& Stream) const {
         writer.WriteInteger(node->FLevel);
         writer.WriteInteger(node->FImageIndex);
         writer.WriteInteger(node->FSelectedIndex);
-        Byte flags = (node->FExpanded ? ExpandedFlag : 0) |
-                     (node->FStateIndex != -1 ? StateIndexFlag : 0);
+        Byte flags =
+            (node->FExpanded ? ExpandedFlag : 0) | (node->FStateIndex != -1 ? StateIndexFlag : 0);
         writer.WriteByte(flags);
         if (flags & StateIndexFlag)
             writer.WriteInteger(node->FStateIndex);
@@ -687,11 +685,9 @@ void TTreeView::FullCollapse() {
 }
 
 void TTreeView::AlphaSort(bool Recurse) {
-    CustomSort(
-        [](TTreeNode* Node1, TTreeNode* Node2, Integer) {
-            return AnsiCompareText(Node1->Text(), Node2->Text());
-        },
-        0, Recurse);
+    CustomSort([](TTreeNode* Node1, TTreeNode* Node2,
+                  Integer) { return AnsiCompareText(Node1->Text(), Node2->Text()); },
+               0, Recurse);
 }
 
 void TTreeView::CustomSort(const TTVCompare& Compare, Integer Data, bool Recurse) {

@@ -79,7 +79,8 @@ void TControl::DragTo(TControl* Target, Integer X, Integer Y) {
     if (drag.Target && drag.Target != Target) {
         bool ignored = false;
         TControl* left = drag.Target;
-        EventBoundary(left, [&] { left->DragOver(drag.Source, drag.X, drag.Y, dsDragLeave, ignored); });
+        EventBoundary(left,
+                      [&] { left->DragOver(drag.Source, drag.X, drag.Y, dsDragLeave, ignored); });
     }
     TDragState state = drag.Target == Target ? dsDragMove : dsDragEnter;
     drag.Target = Target;

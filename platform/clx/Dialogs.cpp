@@ -5,30 +5,28 @@
 #include "rtl/Scopes.h"
 
 #include <QtCore/QEventLoop>
-#include <QtGui/QPainter>
-#include <QtGui/QPixmap>
 #include <QtCore/QMimeData>
 #include <QtGui/QClipboard>
 #include <QtGui/QFontMetrics>
+#include <QtGui/QPainter>
+#include <QtGui/QPixmap>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QDialog>
 #include <QtWidgets/QFileDialog>
 #include <QtWidgets/QGridLayout>
+#include <QtWidgets/QInputDialog>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
-#include <QtWidgets/QPushButton>
-#include <QtWidgets/QRadioButton>
-#include <QtWidgets/QInputDialog>
 #include <QtWidgets/QMessageBox>
 #include <QtWidgets/QPushButton>
+#include <QtWidgets/QRadioButton>
 
 #include <map>
 
 namespace {
 
 TDialogService* InstalledService = nullptr;
-
 
 Integer FirstButtonOf(const std::vector<TMessageBoxButton>& Buttons,
                       std::initializer_list<TMsgDlgBtn> Preferred) {
@@ -117,8 +115,7 @@ void GiveFocusBack(QWidget* Window, QWidget* Focused) {
 // GiveFocusBack when a modal window's session ends.
 class TFocusReturn {
 public:
-    TFocusReturn()
-        : FWindow(QApplication::activeWindow()), FFocused(QApplication::focusWidget()) {}
+    TFocusReturn() : FWindow(QApplication::activeWindow()), FFocused(QApplication::focusWidget()) {}
     ~TFocusReturn() { GiveFocusBack(FWindow, FFocused); }
     TFocusReturn(const TFocusReturn&) = delete;
     TFocusReturn& operator=(const TFocusReturn&) = delete;
@@ -309,7 +306,8 @@ bool TQtDialogService::FileDialog(TFileDialogRequest& Request) {
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return false;
     Request.FileName = FromQString(dialog.selectedFiles().first());
-    if (Integer index = static_cast<Integer>(filters.indexOf(dialog.selectedNameFilter())); index >= 0)
+    if (Integer index = static_cast<Integer>(filters.indexOf(dialog.selectedNameFilter()));
+        index >= 0)
         Request.FilterIndex = index + 1;
     return true;
 }
@@ -368,8 +366,7 @@ QDialog* MakeFindWindow(TFindDialog& Dialog) {
             chosen.Include(frWholeWord);
         if (down->isChecked())
             chosen.Include(frDown);
-        EventBoundary(component,
-                      [&] { component->UserFind(FromQString(text->text()), chosen); });
+        EventBoundary(component, [&] { component->UserFind(FromQString(text->text()), chosen); });
     });
     QObject::connect(cancel, &QPushButton::clicked, window, &QDialog::reject);
     QObject::connect(window, &QDialog::finished, window, [component] {
@@ -450,7 +447,8 @@ void TScriptedDialogService::AnswerModal(TModalResult Result,
 }
 
 void TScriptedDialogService::AnswerFile(const AnsiString& FileName, Integer FilterIndex) {
-    FAnswers.push_back({.File = true, .Result = mrOk, .Text = FileName, .FilterIndex = FilterIndex});
+    FAnswers.push_back(
+        {.File = true, .Result = mrOk, .Text = FileName, .FilterIndex = FilterIndex});
 }
 
 void TScriptedDialogService::CancelFile() {
@@ -494,9 +492,8 @@ const TDialogRecord& TScriptedDialogService::LastRequest() const {
     return FRequests.back();
 }
 
-TScriptedDialogService::TAnswer TScriptedDialogService::NextAnswer(bool Input,
-                                                                   const TDialogRecord& Request,
-                                                                   bool File) {
+TScriptedDialogService::TAnswer
+TScriptedDialogService::NextAnswer(bool Input, const TDialogRecord& Request, bool File) {
     if (FAnswers.empty())
         throw EDialogScriptError(
             Format("No answer for the dialog \"%s\": %s", {Request.Caption, Request.Text}));
@@ -647,7 +644,8 @@ std::vector<TFilterPair> FilterPairs(const AnsiString& Filter) {
     size_t start = 0;
     while (start <= Filter.size() && !Filter.empty()) {
         size_t bar = Filter.find('|', start);
-        parts.push_back(Filter.substr(start, bar == AnsiString::npos ? AnsiString::npos : bar - start));
+        parts.push_back(
+            Filter.substr(start, bar == AnsiString::npos ? AnsiString::npos : bar - start));
         if (bar == AnsiString::npos)
             break;
         start = bar + 1;

@@ -10,10 +10,7 @@
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QRadioButton>
 
-namespace {
-
-
-} // namespace
+namespace {} // namespace
 
 // ---------------------------------------------------------------------------
 // TCustomPanel

@@ -15,8 +15,7 @@ void ReadFormData(std::string_view Text, TComponent* Instance);
 template <typename T> T* FormControl(TComponent* Form, const AnsiString& Name) {
     T* component = dynamic_cast<T*>(Form->FindComponent(Name));
     if (!component)
-        throw EComponentError(
-            Format("The form text of %s has no %s named %s",
-                   {Form->ClassName(), T::StaticClass()->Name, Name}));
+        throw EComponentError(Format("The form text of %s has no %s named %s",
+                                     {Form->ClassName(), T::StaticClass()->Name, Name}));
     return component;
 }

@@ -704,8 +704,7 @@ TStrings* TScreen::Fonts() {
         // foundry ("C059 [UKWN]"); a font is chosen by its family name.
         for (QString family : QFontDatabase::families()) {
             if (family.endsWith(u']'))
-                if (const qsizetype open = family.lastIndexOf(QStringLiteral(" ["));
-                    open > 0)
+                if (const qsizetype open = family.lastIndexOf(QStringLiteral(" [")); open > 0)
                     family.truncate(open);
             FFonts->Add(FromQString(family));
         }

@@ -246,7 +246,8 @@ protected:
     // The model and the view still have the rows.
     void rowsAboutToBeRemoved(const QModelIndex& Parent, int First, int Last) override {
         QAbstractItemModel* model = this->model();
-        bool parentKeepsNone = Parent.isValid() && First == 0 && Last == model->rowCount(Parent) - 1;
+        bool parentKeepsNone =
+            Parent.isValid() && First == 0 && Last == model->rowCount(Parent) - 1;
         QRect firstRow = RowRect(*this, model->index(First, 0, Parent));
         NoteRowChange(!parentKeepsNone && firstRow.isValid() &&
                       firstRow.top() >= this->viewport()->height());
@@ -336,8 +337,7 @@ QVariant ItemImage(const TCustomImageList* Images, Integer ImageIndex,
     return pixmap;
 }
 
-bool ForgetImageLists(const TComponent* Removed,
-                      std::initializer_list<TCustomImageList**> Fields) {
+bool ForgetImageLists(const TComponent* Removed, std::initializer_list<TCustomImageList**> Fields) {
     bool forgotten = false;
     for (TCustomImageList** field : Fields)
         if (*field && *field == Removed) {

@@ -111,5 +111,4 @@ QVariant ItemImage(const TCustomImageList* Images, Integer ImageIndex,
 
 // Clears every field that points at Removed, an image list going away;
 // true when one did.
-bool ForgetImageLists(const TComponent* Removed,
-                      std::initializer_list<TCustomImageList**> Fields);
+bool ForgetImageLists(const TComponent* Removed, std::initializer_list<TCustomImageList**> Fields);

@@ -24,5 +24,4 @@ QFontDatabase::WritingSystem CharsetToWritingSystem(TFontCharSet Charset);
 Integer KeyFromQt(int QtKey);
 
 // The shift state of Qt's modifiers and mouse buttons.
-TShiftState ShiftStateOf(Qt::KeyboardModifiers Modifiers,
-                         Qt::MouseButtons Buttons = Qt::NoButton);
+TShiftState ShiftStateOf(Qt::KeyboardModifiers Modifiers, Qt::MouseButtons Buttons = Qt::NoButton);

@@ -25,7 +25,6 @@
 
 namespace {
 
-
 Qt::Alignment QtAlignment(TAlignment Alignment, TTextLayout Layout) {
     Qt::Alignment result = Alignment == taRightJustify ? Qt::AlignRight
                            : Alignment == taCenter     ? Qt::AlignHCenter

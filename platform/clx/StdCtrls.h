@@ -468,7 +468,8 @@ public:
     void DestroyHandle() override;
 
 protected:
-    using TItemsFactory = std::function<std::unique_ptr<TControlStrings>(TControlStrings::TItemObserver)>;
+    using TItemsFactory =
+        std::function<std::unique_ptr<TControlStrings>(TControlStrings::TItemObserver)>;
     // AItems makes the items (subclasses whose items keep data of their own).
     TCustomListControl(TComponent* AOwner, const TItemsFactory& AItems);
 

@@ -1,7 +1,7 @@
 // The selection of edits and memos: kept in the component while there is no
 // widget, read from and pushed into the widget while there is one.
-#include "clx/StdCtrls.h"
 #include "clx/QtSupport_p.h"
+#include "clx/StdCtrls.h"
 
 #include <QtGui/QTextCursor>
 #include <QtWidgets/QLineEdit>

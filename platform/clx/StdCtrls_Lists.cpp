@@ -1,18 +1,18 @@
 // The list controls: the strings that report each change, the base of list
 // boxes and combo boxes, and their Qt views over the items' model.
 #include "clx/ItemModel_p.h"
-#include "clx/StdCtrls.h"
 #include "clx/QtSupport_p.h"
+#include "clx/StdCtrls.h"
 
 #include <QtCore/QEvent>
-#include <QtGui/QPainter>
 #include <QtGui/QKeyEvent>
+#include <QtGui/QPainter>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QHeaderView>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QScrollBar>
-#include <QtWidgets/QStyledItemDelegate>
 #include <QtWidgets/QStylePainter>
+#include <QtWidgets/QStyledItemDelegate>
 #include <QtWidgets/QTableView>
 
 #include <algorithm>
@@ -182,9 +182,8 @@ private:
 
 TCustomListControl::TCustomListControl(TComponent* AOwner, const TItemsFactory& AItems)
     : TWinControl(AOwner),
-      FItems(AItems([this](const TStringsChange& Change, bool Done) {
-          ItemsObserved(Change, Done);
-      })),
+      FItems(
+          AItems([this](const TStringsChange& Change, bool Done) { ItemsObserved(Change, Done); })),
       FCanvas(std::make_unique<TCanvas>()), FSource(std::make_unique<TListControlSource>(*this)) {
     SetControlStyle(TControlStyle{csSetCaption, csDoubleClicks});
     SetColor(clWindow);
@@ -609,8 +608,9 @@ void TCustomListBox::ItemsChanging(const TStringsChange& Change) {
 
 void TCustomListBox::ItemsChanged(const TStringsChange& Change) {
     if (Change.Kind == sckInsert || Change.Kind == sckDelete) {
-        auto at = FSelected.begin() +
-                  std::min<std::ptrdiff_t>(Change.Index, static_cast<std::ptrdiff_t>(FSelected.size()));
+        auto at =
+            FSelected.begin() +
+            std::min<std::ptrdiff_t>(Change.Index, static_cast<std::ptrdiff_t>(FSelected.size()));
         if (Change.Kind == sckInsert)
             FSelected.insert(at, 0);
         else if (at != FSelected.end())
@@ -659,9 +659,9 @@ void TCustomListBox::SetSelected(Integer Index, bool Value) {
     if (!view)
         return;
     FSyncing = true;
-    view->selectionModel()->select(ItemModel()->RowIndex(Index), Value
-                                                                     ? QItemSelectionModel::Select
-                                                                     : QItemSelectionModel::Deselect);
+    view->selectionModel()->select(ItemModel()->RowIndex(Index),
+                                   Value ? QItemSelectionModel::Select
+                                         : QItemSelectionModel::Deselect);
     FSyncing = false;
 }
 

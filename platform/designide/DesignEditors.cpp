@@ -21,7 +21,9 @@ Integer EventPreference(const DelphiInterface<IProperty>& Prop) {
 
 } // namespace
 
-void SetEditStringListProc(TEditStringListProc Proc) { EditStringListProc() = std::move(Proc); }
+void SetEditStringListProc(TEditStringListProc Proc) {
+    EditStringListProc() = std::move(Proc);
+}
 
 void TPropertyEditor::Initialize(std::vector<TPersistent*> Components, PPropInfo PropInfo) {
     FComponents = std::move(Components);
@@ -50,9 +52,13 @@ bool TPropertyEditor::AllEqual() {
 
 void TPropertyEditor::Edit() {}
 
-TPropertyAttributes TPropertyEditor::GetAttributes() { return TPropertyAttributes{paRevertable}; }
+TPropertyAttributes TPropertyEditor::GetAttributes() {
+    return TPropertyAttributes{paRevertable};
+}
 
-AnsiString TPropertyEditor::GetName() { return FPropInfo->Name; }
+AnsiString TPropertyEditor::GetName() {
+    return FPropInfo->Name;
+}
 
 AnsiString TPropertyEditor::GetValue() {
     TPersistent* instance = GetComponent(0);
@@ -120,7 +126,9 @@ void TPropertyEditor::Modified() {
         FDesigner->Modified();
 }
 
-Int64 TPropertyEditor::GetOrdValue() const { return GetInt64Prop(GetComponent(0), FPropInfo); }
+Int64 TPropertyEditor::GetOrdValue() const {
+    return GetInt64Prop(GetComponent(0), FPropInfo);
+}
 
 void TPropertyEditor::SetOrdValue(Int64 Value) {
     for (TPersistent* instance : FComponents)
@@ -128,7 +136,9 @@ void TPropertyEditor::SetOrdValue(Int64 Value) {
     Modified();
 }
 
-AnsiString TPropertyEditor::GetStrValue() const { return GetStrProp(GetComponent(0), FPropInfo); }
+AnsiString TPropertyEditor::GetStrValue() const {
+    return GetStrProp(GetComponent(0), FPropInfo);
+}
 
 void TPropertyEditor::SetStrValue(const AnsiString& Value) {
     for (TPersistent* instance : FComponents)
@@ -136,7 +146,9 @@ void TPropertyEditor::SetStrValue(const AnsiString& Value) {
     Modified();
 }
 
-TObject* TPropertyEditor::GetObjectValue() const { return GetObjectProp(GetComponent(0), FPropInfo); }
+TObject* TPropertyEditor::GetObjectValue() const {
+    return GetObjectProp(GetComponent(0), FPropInfo);
+}
 
 void TPropertyEditor::SetObjectValue(TObject* Value) {
     for (TPersistent* instance : FComponents)
@@ -193,7 +205,8 @@ void TClassProperty::GetProperties(const TGetPropProc& Proc) {
 }
 
 TPropertyAttributes TComponentProperty::GetAttributes() {
-    return TPropertyEditor::GetAttributes() + TPropertyAttributes{paMultiSelect, paValueList, paSortList};
+    return TPropertyEditor::GetAttributes() +
+           TPropertyAttributes{paMultiSelect, paValueList, paSortList};
 }
 
 AnsiString TComponentProperty::GetValue() {
@@ -272,9 +285,13 @@ void TComponentEditor::Edit() {
 
 void TComponentEditor::ExecuteVerb(Integer) {}
 
-AnsiString TComponentEditor::GetVerb(Integer) { return AnsiString(); }
+AnsiString TComponentEditor::GetVerb(Integer) {
+    return AnsiString();
+}
 
-Integer TComponentEditor::GetVerbCount() { return 0; }
+Integer TComponentEditor::GetVerbCount() {
+    return 0;
+}
 
 void TDefaultEditor::Edit() {
     FFirst.Reset();

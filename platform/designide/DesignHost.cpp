@@ -12,9 +12,9 @@
 #include "clx/CheckLst.h"
 #include "clx/ComCtrls.h"
 #include "clx/DB.h"
-#include "clx/Forms.h"
 #include "clx/Dialogs.h"
 #include "clx/ExtCtrls.h"
+#include "clx/Forms.h"
 #include "clx/ImgList.h"
 #include "clx/StdCtrls.h"
 
@@ -45,8 +45,8 @@ public:
 
 // The sections of the main menu: item names and captions.
 constexpr std::pair<const char*, const char*> MenuSections[] = {
-    {"FileMenu", "&File"},       {"EditMenu", "&Edit"},           {"SearchMenu", "&Search"},
-    {"ViewsMenu", "&View"},      {"ProjectMenu", "&Project"},     {"RunMenu", "&Run"},
+    {"FileMenu", "&File"},           {"EditMenu", "&Edit"},       {"SearchMenu", "&Search"},
+    {"ViewsMenu", "&View"},          {"ProjectMenu", "&Project"}, {"RunMenu", "&Run"},
     {"ComponentMenu", "&Component"}, {"ToolsMenu", "&Tools"},     {"HelpMenu", "&Help"}};
 
 // Hears of its item's destruction, so that a reference kept by an expert
@@ -191,9 +191,15 @@ private:
 class TEditWriterImpl : public TIEditWriter {
 public:
     explicit TEditWriterImpl(_di_IOTAEditWriter Writer) : FWriter(std::move(Writer)) {}
-    bool CopyTo(Integer Pos) override { return Step([&] { FWriter->CopyTo(Pos); }); }
-    bool DeleteTo(Integer Pos) override { return Step([&] { FWriter->DeleteTo(Pos); }); }
-    bool Insert(const char* Text) override { return Step([&] { FWriter->Insert(Text); }); }
+    bool CopyTo(Integer Pos) override {
+        return Step([&] { FWriter->CopyTo(Pos); });
+    }
+    bool DeleteTo(Integer Pos) override {
+        return Step([&] { FWriter->DeleteTo(Pos); });
+    }
+    bool Insert(const char* Text) override {
+        return Step([&] { FWriter->Insert(Text); });
+    }
     Integer Position() override { return FWriter->CurrentPos(); }
 
 private:
@@ -276,25 +282,23 @@ private:
 };
 
 void RegisterClxUnits() {
-    RegisterUnitClasses("QForms", {TForm::StaticClass(), TFrame::StaticClass(),
-                                   TDataModule::StaticClass()});
-    RegisterUnitClasses("QStdCtrls",
-                        {TLabel::StaticClass(), TButton::StaticClass(), TEdit::StaticClass(),
-                         TMemo::StaticClass(), TCheckBox::StaticClass(),
-                         TRadioButton::StaticClass(), TGroupBox::StaticClass(),
-                         TComboBox::StaticClass(), TListBox::StaticClass()});
-    RegisterUnitClasses("QMenus", {TMainMenu::StaticClass(), TPopupMenu::StaticClass(),
-                                   TMenuItem::StaticClass()});
+    RegisterUnitClasses("QForms",
+                        {TForm::StaticClass(), TFrame::StaticClass(), TDataModule::StaticClass()});
+    RegisterUnitClasses(
+        "QStdCtrls", {TLabel::StaticClass(), TButton::StaticClass(), TEdit::StaticClass(),
+                      TMemo::StaticClass(), TCheckBox::StaticClass(), TRadioButton::StaticClass(),
+                      TGroupBox::StaticClass(), TComboBox::StaticClass(), TListBox::StaticClass()});
+    RegisterUnitClasses(
+        "QMenus", {TMainMenu::StaticClass(), TPopupMenu::StaticClass(), TMenuItem::StaticClass()});
     RegisterUnitClasses("QActnList", {TActionList::StaticClass(), TAction::StaticClass()});
-    RegisterUnitClasses("QComCtrls",
-                        {TPageControl::StaticClass(), TTabSheet::StaticClass(),
-                         TStatusBar::StaticClass(), THeaderControl::StaticClass(),
-                         TListView::StaticClass(), TTreeView::StaticClass(),
-                         TProgressBar::StaticClass(), TToolBar::StaticClass(),
-                         TToolButton::StaticClass()});
-    RegisterUnitClasses("QExtCtrls", {TPanel::StaticClass(), TRadioGroup::StaticClass(),
-                                      TImage::StaticClass(), TSplitter::StaticClass(),
-                                      TBevel::StaticClass()});
+    RegisterUnitClasses("QComCtrls", {TPageControl::StaticClass(), TTabSheet::StaticClass(),
+                                      TStatusBar::StaticClass(), THeaderControl::StaticClass(),
+                                      TListView::StaticClass(), TTreeView::StaticClass(),
+                                      TProgressBar::StaticClass(), TToolBar::StaticClass(),
+                                      TToolButton::StaticClass()});
+    RegisterUnitClasses("QExtCtrls",
+                        {TPanel::StaticClass(), TRadioGroup::StaticClass(), TImage::StaticClass(),
+                         TSplitter::StaticClass(), TBevel::StaticClass()});
     RegisterUnitClasses("QButtons", {TBitBtn::StaticClass(), TSpeedButton::StaticClass()});
     RegisterUnitClasses("QCheckLst", {TCheckListBox::StaticClass()});
     RegisterUnitClasses("QImgList", {TImageList::StaticClass()});
@@ -413,7 +417,9 @@ public:
             return nullptr;
         return Module(FHost.Modules()[static_cast<std::size_t>(Index)]);
     }
-    _di_IOTAModule CurrentModule() override { return Module(FHost.FindModule(FHost.CurrentFile())); }
+    _di_IOTAModule CurrentModule() override {
+        return Module(FHost.FindModule(FHost.CurrentFile()));
+    }
     _di_IOTAModule FindModule(const AnsiString& FileName) override {
         return Module(FHost.FindModule(FileName));
     }
@@ -490,7 +496,9 @@ TDesignHost::~TDesignHost() {
     CurrentHost = nullptr;
 }
 
-TDesignHost* TDesignHost::Current() { return CurrentHost; }
+TDesignHost* TDesignHost::Current() {
+    return CurrentHost;
+}
 
 void TDesignHost::BuildWindows() {
     FMainWindow = new TForm(nullptr);
@@ -512,7 +520,9 @@ void TDesignHost::BuildWindows() {
     FProjectManager->AfterConstruction();
 }
 
-TMainMenu* TDesignHost::MainMenu() const { return FMainWindow->Menu(); }
+TMainMenu* TDesignHost::MainMenu() const {
+    return FMainWindow->Menu();
+}
 
 void TDesignHost::ShowMessageText(const AnsiString& Message) {
     AddMessage(Message);
@@ -554,7 +564,9 @@ TDesignModule* TDesignHost::FindFormModule(const AnsiString& FormName) const {
     return nullptr;
 }
 
-bool TDesignHost::IsFileOpen(const AnsiString& FileName) const { return FindModule(FileName) != nullptr; }
+bool TDesignHost::IsFileOpen(const AnsiString& FileName) const {
+    return FindModule(FileName) != nullptr;
+}
 
 TComponent* TDesignHost::FormOf(const AnsiString& FileName) const {
     TDesignModule* module = FindModule(FileName);
@@ -627,7 +639,9 @@ bool TDesignHost::Undo(const AnsiString& FileName) {
     return module && module->Source().Undo();
 }
 
-bool TDesignHost::SaveAll() { return SaveModules(FModules); }
+bool TDesignHost::SaveAll() {
+    return SaveModules(FModules);
+}
 
 bool TDesignHost::SaveModules(const std::vector<TDesignModule*>& Modules) {
     bool saved = true;
@@ -673,7 +687,9 @@ bool TDesignHost::CloseProject(bool DiscardChanges) {
     return true;
 }
 
-AnsiString TDesignHost::ProjectFileName() const { return FProjectFile; }
+AnsiString TDesignHost::ProjectFileName() const {
+    return FProjectFile;
+}
 
 bool TDesignHost::AddToProject(const AnsiString& UnitFile, const AnsiString& FormName,
                                const AnsiString& FormBase) {
@@ -684,8 +700,8 @@ bool TDesignHost::AddToProject(const AnsiString& UnitFile, const AnsiString& For
     const AnsiString directory = ExtractFilePath(FProjectFile);
     if (relative.starts_with(directory))
         relative = relative.substr(directory.size());
-    PascalSource::TProjectUnit unit{ChangeFileExt(ExtractFileName(expanded), ""), relative, FormName,
-                                    FormBase};
+    PascalSource::TProjectUnit unit{ChangeFileExt(ExtractFileName(expanded), ""), relative,
+                                    FormName, FormBase};
     FProject->Source().Replace(PascalSource::AddProjectUnit(FProject->Source().Text(), unit));
     Notify(fnAddedToProject, expanded);
     return true;

@@ -13,8 +13,8 @@ class TComponentEditor;
 class TPropertyEditor;
 class IDesigner;
 
-ZX_ENUM(TPropertyAttribute, paValueList, paSubProperties, paDialog, paMultiSelect,
-        paAutoUpdate, paSortList, paReadOnly, paRevertable, paFullWidthName);
+ZX_ENUM(TPropertyAttribute, paValueList, paSubProperties, paDialog, paMultiSelect, paAutoUpdate,
+        paSortList, paReadOnly, paRevertable, paFullWidthName);
 using TPropertyAttributes = TSet<TPropertyAttribute>;
 
 // The value-list callback of GetValues and of the component lists.

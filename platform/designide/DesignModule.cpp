@@ -1,5 +1,5 @@
-#include "designide/DesignRoots.h"
 #include "designide/DesignRegistry.h"
+#include "designide/DesignRoots.h"
 #include "designide/HostModule.h"
 #include "designide/PascalSource.h"
 
@@ -39,8 +39,8 @@ public:
         const AnsiString& text = FModule->Source().Text();
         if (Position < 0 || Count <= 0 || static_cast<std::size_t>(Position) >= text.size())
             return 0;
-        std::size_t copied = text.copy(Buffer, static_cast<std::size_t>(Count),
-                                       static_cast<std::size_t>(Position));
+        std::size_t copied =
+            text.copy(Buffer, static_cast<std::size_t>(Count), static_cast<std::size_t>(Position));
         return static_cast<Integer>(copied);
     }
 
@@ -149,7 +149,8 @@ void ForEachComponent(TComponent* Root, const std::function<void(TComponent*)>& 
 AnsiString ReadFileBytes(const AnsiString& FileName) {
     std::ifstream file(FileName, std::ios::binary);
     if (!file)
-        throw EFOpenError(Format("Cannot open file \"%s\". %s", {FileName, SysErrorMessage(errno)}));
+        throw EFOpenError(
+            Format("Cannot open file \"%s\". %s", {FileName, SysErrorMessage(errno)}));
     std::ostringstream bytes;
     bytes << file.rdbuf();
     return bytes.str();
@@ -216,7 +217,9 @@ TDesignModule::TDesignModule(TDesignHost& Host, const AnsiString& FileName, bool
         ReadForm();
 }
 
-TDesignModule::~TDesignModule() { Shutdown(); }
+TDesignModule::~TDesignModule() {
+    Shutdown();
+}
 
 void TDesignModule::ReadForm() {
     FFormOnDisk = ReadFileBytes(FFormFile);
@@ -253,7 +256,9 @@ void TDesignModule::ReadForm() {
         Handled = true;
     };
     // Handlers are the unit's methods: the designer keeps their names.
-    reader.OnFindMethod = [](TReader&, const AnsiString&, std::any&, bool& Error) { Error = false; };
+    reader.OnFindMethod = [](TReader&, const AnsiString&, std::any&, bool& Error) {
+        Error = false;
+    };
     try {
         reader.ReadRootComponent(root.get());
     } catch (const Exception& error) {
@@ -275,8 +280,8 @@ AnsiString TDesignModule::FormFileBytes() const {
         output.CopyFrom(binary, binary.Size());
         break;
     case TFormFileFormat::Resource:
-        WriteComponentRes(output, FResourceName.empty() ? UpperCase(FRoot->ClassName()) : FResourceName,
-                          FRoot);
+        WriteComponentRes(
+            output, FResourceName.empty() ? UpperCase(FRoot->ClassName()) : FResourceName, FRoot);
         break;
     }
     return AnsiString(reinterpret_cast<const char*>(output.Memory()),
@@ -358,11 +363,17 @@ bool TDesignModule::Save(bool ChildFileOnly, bool) {
     return true;
 }
 
-bool TDesignModule::Close() { return FHost && FHost->CloseFile(FFileName); }
+bool TDesignModule::Close() {
+    return FHost && FHost->CloseFile(FFileName);
+}
 
-bool TDesignModule::GetModified() { return FSource.Modified() || FFormModified; }
+bool TDesignModule::GetModified() {
+    return FSource.Modified() || FFormModified;
+}
 
-AnsiString TDesignModule::UnitName() const { return ChangeFileExt(ExtractFileName(FFileName), ""); }
+AnsiString TDesignModule::UnitName() const {
+    return ChangeFileExt(ExtractFileName(FFileName), "");
+}
 
 bool TDesignModule::HoldsObjectsOf(const std::function<bool(TClass)>& Owned) const {
     if (!FRoot)
@@ -397,8 +408,8 @@ void TDesignModule::Shutdown() {
                 auto* target = dynamic_cast<TComponent*>(GetObjectProp(Holder, info));
                 if (!target || (target != FRoot && target->Owner() != FRoot) || !info->SetProc)
                     continue;
-                AnsiString path = target == FRoot ? FRoot->Name()
-                                                  : FRoot->Name() + "." + target->Name();
+                AnsiString path =
+                    target == FRoot ? FRoot->Name() : FRoot->Name() + "." + target->Name();
                 AddPendingReference(Holder, Holder, info, other->FRoot, path);
             }
         });
@@ -449,7 +460,8 @@ Integer TDesignModule::GetModuleCount() {
 _di_IOTAModuleInfo TDesignModule::GetModule(Integer Index) {
     if (!FHost)
         return nullptr;
-    std::vector<PascalSource::TProjectUnit> units = PascalSource::ProjectUnits(FSource.Text(), true);
+    std::vector<PascalSource::TProjectUnit> units =
+        PascalSource::ProjectUnits(FSource.Text(), true);
     if (Index == 0)
         return _di_IOTAModuleInfo(
             new TModuleInfo(*FHost, PascalSource::TProjectUnit{UnitName(), {}, {}, {}}, FFileName));
@@ -489,7 +501,9 @@ void TDesignModule::SetCursorLine(Integer Line) {
     Show();
 }
 
-Integer TDesignModule::GetCursorLine() { return FCursorLine; }
+Integer TDesignModule::GetCursorLine() {
+    return FCursorLine;
+}
 
 void TDesignModule::EditSource(const std::function<AnsiString(const AnsiString&)>& Change) {
     FSource.Replace(Change(FSource.Text()));
@@ -567,7 +581,8 @@ void TDesignModule::GetComponentNames(TClass TypeClass, const TGetStrProc& Proc)
     if (!FRoot || !FHost)
         return;
     for (Integer index = 0; index < FRoot->ComponentCount(); ++index)
-        if (FRoot->Components(index)->InheritsFrom(TypeClass) && !FRoot->Components(index)->Name().empty())
+        if (FRoot->Components(index)->InheritsFrom(TypeClass) &&
+            !FRoot->Components(index)->Name().empty())
             Proc(FRoot->Components(index)->Name());
     for (TDesignModule* other : FHost->Modules()) {
         if (other == this || !other->FRoot)
@@ -580,7 +595,9 @@ void TDesignModule::GetComponentNames(TClass TypeClass, const TGetStrProc& Proc)
     }
 }
 
-AnsiString TDesignModule::FormClassName() const { return FRoot->ClassName(); }
+AnsiString TDesignModule::FormClassName() const {
+    return FRoot->ClassName();
+}
 
 AnsiString TDesignModule::UniqueComponentName(TClass ComponentClass) const {
     AnsiString base = ComponentClass->Name;
@@ -648,8 +665,9 @@ void TDesignModule::ShowMethod(const AnsiString& Name) {
 bool TDesignModule::IsComponentLinkable(TComponent* Component) {
     if (!Component || !FRoot || Component == FRoot || Component->Owner() == FRoot)
         return true;
-    TDesignModule* other = FHost ? FHost->FindFormModule(Component->Owner() ? Component->Owner()->Name() : "")
-                                 : nullptr;
+    TDesignModule* other =
+        FHost ? FHost->FindFormModule(Component->Owner() ? Component->Owner()->Name() : "")
+              : nullptr;
     return other && PascalSource::UsesUnit(FSource.Text(), other->UnitName());
 }
 

@@ -1,6 +1,6 @@
 // What packages register, filed under the module that registered it.
-#include "designide/DesignEditors.h"
 #include "designide/DesignRegistry.h"
+#include "designide/DesignEditors.h"
 #include "designide/ExptIntf.h"
 
 #include <algorithm>
@@ -48,13 +48,16 @@ Integer ClassDepth(TClass AClass) {
     return depth;
 }
 
-bool IsStringKind(TTypeKind Kind) { return Kind == tkString || Kind == tkLString || Kind == tkWString; }
+bool IsStringKind(TTypeKind Kind) {
+    return Kind == tkString || Kind == tkLString || Kind == tkWString;
+}
 
 bool TypeMatches(PTypeInfo Registered, PTypeInfo Property) {
     if (Registered == Property)
         return true;
     if (Registered->Kind == tkClass)
-        return Property->Kind == tkClass && ClassInheritsFrom(Property->ClassType, Registered->ClassType);
+        return Property->Kind == tkClass &&
+               ClassInheritsFrom(Property->ClassType, Registered->ClassType);
     // The 8-bit string type stands for every plain string property, wide
     // ones too; a string type of another name only for its own.
     if (Registered == TypeInfo<AnsiString>())
@@ -190,7 +193,8 @@ std::unique_ptr<TPropertyEditor> GetPropertyEditor(TPersistent* Instance, PPropI
         // A named registration before one for every name, then the nearer
         // component class, then the nearer property type; the latest of equals.
         std::tuple<bool, Integer, Integer> rank{
-            !entry.PropertyName.empty(), entry.ComponentClass ? ClassDepth(entry.ComponentClass) : 0,
+            !entry.PropertyName.empty(),
+            entry.ComponentClass ? ClassDepth(entry.ComponentClass) : 0,
             entry.PropertyType->Kind == tkClass ? ClassDepth(entry.PropertyType->ClassType) : 0};
         if (!best || rank >= bestRank) {
             best = &entry;
@@ -207,18 +211,24 @@ std::unique_ptr<TPropertyEditor> GetPropertyEditor(TPersistent* Instance, PPropI
 void GetComponentProperties(TPersistent* Instance, const _di_IDesigner& Designer,
                             const TGetPropProc& Proc) {
     for (PPropInfo info : GetPropList(Instance, tkAny))
-        Proc(DelphiInterface<IProperty>(new TPropertyIntf(GetPropertyEditor(Instance, info, Designer))));
+        Proc(DelphiInterface<IProperty>(
+            new TPropertyIntf(GetPropertyEditor(Instance, info, Designer))));
 }
 
-void SetRegisteringModule(const void* Module) { Registry().Module = Module; }
+void SetRegisteringModule(const void* Module) {
+    Registry().Module = Module;
+}
 
-const void* RegisteringModule() { return Registry().Module; }
+const void* RegisteringModule() {
+    return Registry().Module;
+}
 
 void UnRegisterModuleEditors(const void* Module) {
     TDesignRegistry& registry = Registry();
     std::erase_if(registry.Palette, [Module](const auto& E) { return E.second == Module; });
     std::erase_if(registry.Actions, [Module](const auto& E) { return E.second == Module; });
-    std::erase_if(registry.ComponentEditors, [Module](const auto& E) { return E.Module == Module; });
+    std::erase_if(registry.ComponentEditors,
+                  [Module](const auto& E) { return E.Module == Module; });
     std::erase_if(registry.PropertyEditors, [Module](const auto& E) { return E.Module == Module; });
 }
 

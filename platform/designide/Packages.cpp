@@ -6,9 +6,9 @@
 #include "designide/PackageIntf.h"
 
 #include <algorithm>
-#include <optional>
 #include <dlfcn.h>
 #include <iterator>
+#include <optional>
 
 namespace {
 
@@ -28,7 +28,8 @@ TDesignPackage::TDesignPackage(const AnsiString& FileName, const AnsiString& Hos
     : FFileName(FileName) {
     FHandle = dlopen(FileName.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (!FHandle)
-        throw EPackageError(Format("Cannot load package %s: %s", {FileName, AnsiString(dlerror())}));
+        throw EPackageError(
+            Format("Cannot load package %s: %s", {FileName, AnsiString(dlerror())}));
     auto entry = reinterpret_cast<const TPackageInfo* (*)()>(dlsym(FHandle, ZxPackageInfoSymbol));
     FInfo = entry ? entry() : nullptr;
     if (!FInfo) {
@@ -87,9 +88,13 @@ bool TDesignPackage::OwnsClass(TClass AClass) const {
     return std::find(FClasses.begin(), FClasses.end(), AClass) != FClasses.end();
 }
 
-AnsiString TDesignPackage::Name() const { return FInfo->Name; }
+AnsiString TDesignPackage::Name() const {
+    return FInfo->Name;
+}
 
-AnsiString TDesignPackage::ModuleFileName() const { return FInfo->ModuleFileName(); }
+AnsiString TDesignPackage::ModuleFileName() const {
+    return FInfo->ModuleFileName();
+}
 
 // ---------------------------------------------------------------------------
 // The host's side

@@ -11,7 +11,9 @@ namespace {
 bool IsIdentStart(char C) {
     return (C >= 'a' && C <= 'z') || (C >= 'A' && C <= 'Z') || C == '_';
 }
-bool IsIdentChar(char C) { return IsIdentStart(C) || (C >= '0' && C <= '9'); }
+bool IsIdentChar(char C) {
+    return IsIdentStart(C) || (C >= '0' && C <= '9');
+}
 
 std::size_t SkipTo(const AnsiString& S, std::size_t From, std::string_view Closer) {
     std::size_t at = S.find(Closer, From);
@@ -23,7 +25,8 @@ std::size_t SkipTo(const AnsiString& S, std::size_t From, std::string_view Close
 std::size_t SkipString(const AnsiString& S, std::size_t At) {
     while (At < S.size() && (S[At] == '\'' || S[At] == '#')) {
         if (S[At] == '#') {
-            for (++At; At < S.size() && (IsIdentChar(S[At]) || S[At] == '$'); ++At) {}
+            for (++At; At < S.size() && (IsIdentChar(S[At]) || S[At] == '$'); ++At) {
+            }
             continue;
         }
         At = S.find_first_of("'\r\n", At + 1);
@@ -107,9 +110,11 @@ bool IsSection(const TToken& Token) {
            Is(Token, "published");
 }
 
-std::optional<TClassParts> FindClassParts(const std::vector<TToken>& T, const AnsiString& ClassName) {
+std::optional<TClassParts> FindClassParts(const std::vector<TToken>& T,
+                                          const AnsiString& ClassName) {
     for (std::size_t i = 0; i + 5 < T.size(); ++i) {
-        if (!(Is(T[i], ClassName) && Is(T[i + 1], "=") && Is(T[i + 2], "class") && Is(T[i + 3], "(")))
+        if (!(Is(T[i], ClassName) && Is(T[i + 1], "=") && Is(T[i + 2], "class") &&
+              Is(T[i + 3], "(")))
             continue;
         std::size_t close = i + 4;
         while (close < T.size() && !Is(T[close], ")"))
@@ -136,7 +141,8 @@ TClassParts ClassParts(const std::vector<TToken>& T, const AnsiString& ClassName
 }
 
 // The index of the field's name token in the published part, or npos.
-std::size_t FindField(const std::vector<TToken>& T, const TClassParts& Parts, const AnsiString& Name) {
+std::size_t FindField(const std::vector<TToken>& T, const TClassParts& Parts,
+                      const AnsiString& Name) {
     for (std::size_t j = Parts.Open + 1; j + 1 < Parts.PublishedEnd; ++j)
         if (Is(T[j], Name) && Is(T[j + 1], ":") && (j == Parts.Open + 1 || Is(T[j - 1], ";")))
             return j;
@@ -216,7 +222,8 @@ std::vector<TToken> Tokenize(const AnsiString& S) {
                 ++at;
             kind = TTokenKind::Identifier;
         } else if ((c >= '0' && c <= '9') || c == '$') {
-            for (++at; at < S.size() && (IsIdentChar(S[at]) || S[at] == '.'); ++at) {}
+            for (++at; at < S.size() && (IsIdentChar(S[at]) || S[at] == '.'); ++at) {
+            }
             kind = TTokenKind::Number;
         } else {
             ++at;
@@ -311,8 +318,9 @@ AnsiString AddUsedUnit(const AnsiString& Source, const AnsiString& UnitName) {
     for (std::size_t i = 0; i < T.size(); ++i) {
         if (!Is(T[i], "interface"))
             continue;
-        const AnsiString result = InsertAfter(Source, T[i], i + 1 < T.size() ? &T[i + 1] : nullptr,
-                                              "\nuses\n  " + UnitName + ";", "uses " + UnitName + ";");
+        const AnsiString result =
+            InsertAfter(Source, T[i], i + 1 < T.size() ? &T[i + 1] : nullptr,
+                        "\nuses\n  " + UnitName + ";", "uses " + UnitName + ";");
         // A comment left open swallows whatever comes after it.
         if (!UsesUnit(result, UnitName))
             throw EParserError("The unit's interface section leaves no place for a uses clause");
@@ -374,7 +382,8 @@ Integer MethodLine(const AnsiString& Source, const AnsiString& ClassName,
     auto body = FindMethodBody(T, ClassName, MethodName);
     if (!body)
         return 0;
-    return static_cast<Integer>(std::count(Source.begin(), Source.begin() + T[*body].Begin, '\n')) + 1;
+    return static_cast<Integer>(std::count(Source.begin(), Source.begin() + T[*body].Begin, '\n')) +
+           1;
 }
 
 AnsiString ProgramName(const AnsiString& Source) {
@@ -426,7 +435,8 @@ std::vector<TEntrySpan> ProjectEntries(const AnsiString& Source, std::size_t& Se
             entry.Unit.FileName = Unquote(T[i + 2].Text);
             entry.End = T[i + 2].End;
             i += 2;
-            if (i + 1 < T.size() && T[i + 1].Kind == TTokenKind::Comment && T[i + 1].Text[0] == '{') {
+            if (i + 1 < T.size() && T[i + 1].Kind == TTokenKind::Comment &&
+                T[i + 1].Text[0] == '{') {
                 ReadFormComment(T[i + 1].Text, entry.Unit);
                 entry.End = T[i + 1].End;
                 ++i;
@@ -456,7 +466,8 @@ AnsiString AddProjectUnit(const AnsiString& Source, const TProjectUnit& Unit) {
     std::vector<TEntrySpan> entries = ProjectEntries(Source, semicolon);
     AnsiString text = Unit.UnitName;
     if (!Unit.FileName.empty())
-        text += " in '" + StringReplace(Unit.FileName, "'", "''", TReplaceFlags{rfReplaceAll}) + "'";
+        text +=
+            " in '" + StringReplace(Unit.FileName, "'", "''", TReplaceFlags{rfReplaceAll}) + "'";
     if (!Unit.FormName.empty())
         text += " {" + Unit.FormName + (Unit.FormBase.empty() ? "" : ": " + Unit.FormBase) + "}";
     AnsiString result = Source;
@@ -473,8 +484,8 @@ AnsiString RemoveProjectUnit(const AnsiString& Source, const AnsiString& UnitNam
             continue;
         // With the separator before it (after it for the first entry).
         std::size_t begin = k > 0 ? entries[k - 1].End : entries[k].Begin;
-        std::size_t end = k > 0 ? entries[k].End
-                                : (entries.size() > 1 ? entries[1].Begin : entries[k].End);
+        std::size_t end =
+            k > 0 ? entries[k].End : (entries.size() > 1 ? entries[1].Begin : entries[k].End);
         AnsiString result = Source;
         result.erase(begin, end - begin);
         return result;

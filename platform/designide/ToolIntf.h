@@ -23,8 +23,7 @@ public:
 
 // Flags of a menu item; a flag set's ordinal has bit n for flag n, so the
 // value 6 is mfVisible and mfEnabled.
-ZX_ENUM(TIMenuFlag, mfInvalid, mfEnabled, mfVisible, mfChecked, mfBreak, mfBarBreak,
-        mfRadioItem);
+ZX_ENUM(TIMenuFlag, mfInvalid, mfEnabled, mfVisible, mfChecked, mfBreak, mfBarBreak, mfRadioItem);
 using TIMenuFlags = TSet<TIMenuFlag>;
 
 class TIMenuItemIntf;
@@ -62,9 +61,9 @@ public:
 
 // One unit of the project: its file, unit name and form name (empty for a
 // unit without form); answering false stops the enumeration.
-using TProjectEnumProc = std::function<bool(void* Param, const AnsiString& FileName,
-                                            const AnsiString& UnitName,
-                                            const AnsiString& FormName)>;
+using TProjectEnumProc =
+    std::function<bool(void* Param, const AnsiString& FileName, const AnsiString& UnitName,
+                       const AnsiString& FormName)>;
 
 class TIToolServices : public TInterface {
 public:

@@ -85,7 +85,8 @@ public:
             FIntf->AddRef();
     }
     DelphiInterface(const DelphiInterface& Other) : DelphiInterface(Other.FIntf) {}
-    DelphiInterface(DelphiInterface&& Other) noexcept : FIntf(std::exchange(Other.FIntf, nullptr)) {}
+    DelphiInterface(DelphiInterface&& Other) noexcept
+        : FIntf(std::exchange(Other.FIntf, nullptr)) {}
     ~DelphiInterface() { Reset(); }
     DelphiInterface& operator=(DelphiInterface Other) noexcept {
         std::swap(FIntf, Other.FIntf);

@@ -1325,7 +1325,8 @@ bool IntToIdent(Integer Int, AnsiString& Ident, std::span<const TIdentMapEntry> 
     return false;
 }
 
-void GetIdentNames(std::span<const TIdentMapEntry> Map, const std::function<void(const AnsiString&)>& Proc) {
+void GetIdentNames(std::span<const TIdentMapEntry> Map,
+                   const std::function<void(const AnsiString&)>& Proc) {
     for (const TIdentMapEntry& entry : Map) {
         AnsiString name;
         IntToIdent(entry.Value, name, Map);

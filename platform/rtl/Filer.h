@@ -477,8 +477,8 @@ void RegisterMethod(const AnsiString& Name, R (C::*Method)(Args...)) {
 #define ZX_METHODS(Class, ...) __VA_OPT__(ZX_METHODS_EXPAND(ZX_METHODS_STEP(Class, __VA_ARGS__)))
 // One handler per rescan; the nested expansions leave room for a thousand.
 #define ZX_METHODS_STEP(Class, Name, ...)                                                          \
-    RegisterMethod(#Name, &Class::Name) __VA_OPT__(                                                \
-        ; ZX_METHODS_AGAIN ZX_METHODS_PARENS(Class, __VA_ARGS__))
+    RegisterMethod(#Name, &Class::Name)                                                            \
+        __VA_OPT__(; ZX_METHODS_AGAIN ZX_METHODS_PARENS(Class, __VA_ARGS__))
 #define ZX_METHODS_PARENS ()
 #define ZX_METHODS_AGAIN() ZX_METHODS_STEP
 #define ZX_METHODS_EXPAND(...)                                                                     \
@@ -510,7 +510,8 @@ bool IdentToInt(const AnsiString& Ident, Integer& Int, std::span<const TIdentMap
 bool IntToIdent(Integer Int, AnsiString& Ident, std::span<const TIdentMapEntry> Map);
 // The names IntToIdent gives, in the table's order (a second name of a
 // value is left out).
-void GetIdentNames(std::span<const TIdentMapEntry> Map, const std::function<void(const AnsiString&)>& Proc);
+void GetIdentNames(std::span<const TIdentMapEntry> Map,
+                   const std::function<void(const AnsiString&)>& Proc);
 
 // For the integer property types of that type name (a TypeName of the
 // property declaration, e.g. "TColor").

@@ -122,7 +122,8 @@ private:
 // compared with AnsiCompareText, or byte-wise when CaseSensitive.
 
 class TStringList;
-using TStringListSortCompare = std::function<Integer(TStringList& List, Integer Index1, Integer Index2)>;
+using TStringListSortCompare =
+    std::function<Integer(TStringList& List, Integer Index1, Integer Index2)>;
 
 class TStringList : public TStrings {
     ZX_CLASS(TStringList, TStrings)

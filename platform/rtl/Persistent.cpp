@@ -15,6 +15,8 @@ void TPersistent::Assign(const TPersistent* Source) {
     Source->AssignTo(this);
 }
 
-void TPersistent::AssignTo(TPersistent* Dest) const { AssignError(this, Dest); }
+void TPersistent::AssignTo(TPersistent* Dest) const {
+    AssignError(this, Dest);
+}
 
 void TPersistent::DefineProperties(TFiler*) {}

@@ -42,7 +42,8 @@ private:
 // is taken back when it could not be finished.
 template <typename TUndo> class TRollback {
 public:
-    explicit TRollback(TUndo Undo) : FUndo(std::move(Undo)), FUncaught(std::uncaught_exceptions()) {}
+    explicit TRollback(TUndo Undo)
+        : FUndo(std::move(Undo)), FUncaught(std::uncaught_exceptions()) {}
     ~TRollback() {
         if (std::uncaught_exceptions() != FUncaught)
             RunReported(nullptr, std::ref(FUndo));

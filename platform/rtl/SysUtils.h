@@ -29,18 +29,42 @@ public:
     EAbort() : Exception("Operation aborted") {}
     using Exception::Exception;
 };
-class EConvertError : public Exception { using Exception::Exception; };
-class EInvalidOperation : public Exception { using Exception::Exception; };
-class EInvalidCast : public Exception { using Exception::Exception; };
-class EInOutError : public Exception { using Exception::Exception; };
-class EListError : public Exception { using Exception::Exception; };
-class EStreamError : public Exception { using Exception::Exception; };
-class EFilerError : public EStreamError { using EStreamError::EStreamError; };
-class EReadError : public EFilerError { using EFilerError::EFilerError; };
-class EWriteError : public EFilerError { using EFilerError::EFilerError; };
-class EFOpenError : public EStreamError { using EStreamError::EStreamError; };
-class EFCreateError : public EStreamError { using EStreamError::EStreamError; };
-class EResNotFound : public Exception { using Exception::Exception; };
+class EConvertError : public Exception {
+    using Exception::Exception;
+};
+class EInvalidOperation : public Exception {
+    using Exception::Exception;
+};
+class EInvalidCast : public Exception {
+    using Exception::Exception;
+};
+class EInOutError : public Exception {
+    using Exception::Exception;
+};
+class EListError : public Exception {
+    using Exception::Exception;
+};
+class EStreamError : public Exception {
+    using Exception::Exception;
+};
+class EFilerError : public EStreamError {
+    using EStreamError::EStreamError;
+};
+class EReadError : public EFilerError {
+    using EFilerError::EFilerError;
+};
+class EWriteError : public EFilerError {
+    using EFilerError::EFilerError;
+};
+class EFOpenError : public EStreamError {
+    using EStreamError::EStreamError;
+};
+class EFCreateError : public EStreamError {
+    using EStreamError::EStreamError;
+};
+class EResNotFound : public Exception {
+    using Exception::Exception;
+};
 
 [[noreturn]] void Abort();
 
@@ -115,7 +139,17 @@ AnsiString AnsiExtractQuotedStr(const AnsiString& Src, std::size_t& Pos, char Qu
 
 class TVarRec {
 public:
-    enum TVType { vtInteger, vtInt64, vtExtended, vtString, vtWideString, vtChar, vtWideChar, vtBoolean, vtPointer };
+    enum TVType {
+        vtInteger,
+        vtInt64,
+        vtExtended,
+        vtString,
+        vtWideString,
+        vtChar,
+        vtWideChar,
+        vtBoolean,
+        vtPointer
+    };
 
     TVarRec(int V) : VType(vtInteger), VInteger(V) {}
     TVarRec(unsigned V) : VType(vtInt64), VInt64(V) {}

@@ -223,11 +223,13 @@ private:
         AppendField(Field, negative ? "-" : "", zeros, std::string_view(digits, digitCount));
     }
 
-    void FormatFloat(const TFieldFormat& Field, TFloatFormat FloatFormat, Integer DefaultPrecision) {
+    void FormatFloat(const TFieldFormat& Field, TFloatFormat FloatFormat,
+                     Integer DefaultPrecision) {
         const TVarRec& arg = NextArgument();
         if (arg.VType != TVarRec::vtExtended)
             Fail();
-        auto precision = Field.Precision ? static_cast<Integer>(*Field.Precision) : DefaultPrecision;
+        auto precision =
+            Field.Precision ? static_cast<Integer>(*Field.Precision) : DefaultPrecision;
         AnsiString text;
         switch (FloatFormat) {
         case ffExponent:
@@ -248,7 +250,8 @@ private:
         if (arg.VType != TVarRec::vtPointer)
             Fail();
         auto address = reinterpret_cast<std::uintptr_t>(arg.VPointer);
-        AppendField(Field, "", 0, IntToHex(static_cast<Int64>(address), 2 * sizeof(std::uintptr_t)));
+        AppendField(Field, "", 0,
+                    IntToHex(static_cast<Int64>(address), 2 * sizeof(std::uintptr_t)));
     }
 
     void FormatString(const TFieldFormat& Field) {

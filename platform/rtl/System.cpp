@@ -69,7 +69,9 @@ namespace {
 
 constexpr char32_t kInvalidByteBase = 0xDC00;
 
-bool IsContinuation(unsigned char byte) { return (byte & 0xC0) == 0x80; }
+bool IsContinuation(unsigned char byte) {
+    return (byte & 0xC0) == 0x80;
+}
 
 // Decodes one well-formed UTF-8 sequence at S[at]; returns its length, or 0
 // when the bytes there are not a valid, shortest-form encoding.
@@ -200,9 +202,13 @@ TClass TObject::StaticClass() {
     return &info;
 }
 
-AnsiString TObject::ClassName() const { return ClassType()->Name; }
+AnsiString TObject::ClassName() const {
+    return ClassType()->Name;
+}
 
-bool TObject::InheritsFrom(TClass Ancestor) const { return ClassInheritsFrom(ClassType(), Ancestor); }
+bool TObject::InheritsFrom(TClass Ancestor) const {
+    return ClassInheritsFrom(ClassType(), Ancestor);
+}
 
 bool ClassInheritsFrom(TClass Class, TClass Ancestor) {
     for (; Class; Class = Class->Parent)

@@ -42,8 +42,7 @@ inline constexpr const char* sLineBreak = "\n";
 inline constexpr char PathDelim = '/';
 
 // A Pascal set of up to 256 elements of an enumeration or of 8-bit characters.
-template <typename E>
-class TSet {
+template <typename E> class TSet {
 public:
     constexpr TSet() = default;
     TSet(std::initializer_list<E> elements) {
@@ -78,7 +77,9 @@ public:
 
     // The ordinal image the platform uses for sets of at most 32 elements:
     // bit n stands for the element of ordinal n.
-    Cardinal ToOrdinal() const { return static_cast<Cardinal>((Bits & std::bitset<256>(0xFFFFFFFFu)).to_ulong()); }
+    Cardinal ToOrdinal() const {
+        return static_cast<Cardinal>((Bits & std::bitset<256>(0xFFFFFFFFu)).to_ulong());
+    }
     static TSet FromOrdinal(Cardinal value) {
         TSet result;
         result.Bits = std::bitset<256>(value);
@@ -99,8 +100,7 @@ using TSysCharSet = TSet<char>;
 
 // 1-based string routines, for 8-bit and 16-bit strings alike.
 // Pos: position of the first occurrence of Sub in S, 0 when absent or Sub is empty.
-template <typename Ch>
-Integer Pos(std::basic_string_view<Ch> Sub, std::basic_string_view<Ch> S) {
+template <typename Ch> Integer Pos(std::basic_string_view<Ch> Sub, std::basic_string_view<Ch> S) {
     if (Sub.empty())
         return 0;
     auto at = S.find(Sub);
@@ -114,8 +114,7 @@ inline Integer Pos(const WideString& Sub, const WideString& S) {
 }
 
 // Copy: Count characters from Index; out-of-range parts are clipped.
-template <typename Str>
-Str Copy(const Str& S, Integer Index, Integer Count) {
+template <typename Str> Str Copy(const Str& S, Integer Index, Integer Count) {
     if (Index < 1)
         Index = 1;
     if (Count <= 0 || static_cast<std::size_t>(Index) > S.size())
@@ -124,16 +123,14 @@ Str Copy(const Str& S, Integer Index, Integer Count) {
 }
 
 // Delete: removes Count characters from Index; out-of-range parts are ignored.
-template <typename Str>
-void Delete(Str& S, Integer Index, Integer Count) {
+template <typename Str> void Delete(Str& S, Integer Index, Integer Count) {
     if (Index < 1 || Count <= 0 || static_cast<std::size_t>(Index) > S.size())
         return;
     S.erase(static_cast<std::size_t>(Index) - 1, static_cast<std::size_t>(Count));
 }
 
 // Insert: puts Sub before position Index, clamped to the string's ends.
-template <typename Str>
-void Insert(const Str& Sub, Str& S, Integer Index) {
+template <typename Str> void Insert(const Str& Sub, Str& S, Integer Index) {
     if (Index < 1)
         Index = 1;
     std::size_t at = static_cast<std::size_t>(Index) - 1;

@@ -36,7 +36,9 @@ std::string SourceRoot() {
     return root ? root : "/usr/share/fpcsrc/3.2.2";
 }
 
-std::string ResultsDir() { return zxtest::TestOutputDir() + "/corpus"; }
+std::string ResultsDir() {
+    return zxtest::TestOutputDir() + "/corpus";
+}
 // The unit's results file: its path with the separators made dashes.
 std::string ResultsFile(std::string Unit) {
     std::replace(Unit.begin(), Unit.end(), '/', '-');
@@ -52,13 +54,15 @@ std::vector<std::string> ListedUnits() {
     return units;
 }
 
-std::string Quoted(const std::string& Path) { return "'" + Path + "'"; }
+std::string Quoted(const std::string& Path) {
+    return "'" + Path + "'";
+}
 
 // fpc's complaints, empty when the file compiled.
 std::string Compile(const std::string& Dir, const std::string& File, const std::string& Options) {
     const std::string log = Dir + "/fpc.log";
-    const std::string command = "cd " + Quoted(Dir) + " && fpc -Cn -vq " + Options + " " + Quoted(File) +
-                                " > " + Quoted(log) + " 2>&1";
+    const std::string command = "cd " + Quoted(Dir) + " && fpc -Cn -vq " + Options + " " +
+                                Quoted(File) + " > " + Quoted(log) + " 2>&1";
     return std::system(command.c_str()) == 0 ? std::string() : ReadFile(log);
 }
 
@@ -84,14 +88,16 @@ AnsiString UsingUnit(const AnsiString& Text, const AnsiString& Unit) {
     for (const TPasToken& token : TokenizePascal(Text)) {
         const AnsiString text = UpperCase(TokenText(Text, token));
         if (token.Kind == TPasTokenKind::Directive)
-            conditions += text.find("$ENDIF") != AnsiString::npos || text.find("$IFEND") != AnsiString::npos
-                              ? -1
-                          : text.find("$IF") == 1 || text.find("$IF") == 2 ? 1
-                                                                           : 0;
+            conditions +=
+                text.find("$ENDIF") != AnsiString::npos || text.find("$IFEND") != AnsiString::npos
+                    ? -1
+                : text.find("$IF") == 1 || text.find("$IF") == 2 ? 1
+                                                                 : 0;
         if (conditions == 0 && IsKeyword(Text, token, "uses"))
             return Text.substr(0, token.End()) + " " + Unit + "," + Text.substr(token.End());
         header = header || text == "PROGRAM";
-        if (after == AnsiString::npos && ((header && text == ";") || IsKeyword(Text, token, "implementation")))
+        if (after == AnsiString::npos &&
+            ((header && text == ";") || IsKeyword(Text, token, "implementation")))
             after = token.End();
     }
     if (after == AnsiString::npos)
@@ -107,9 +113,11 @@ AnsiString WithEndAfterShortDeclarations(const AnsiString& Text, Integer& Count)
     std::size_t copied = 0;
     Count = 0;
     for (std::size_t index = 1; index + 1 < tokens.size(); ++index) {
-        const bool typeWord = IsKeyword(Text, tokens[index], "class") || IsKeyword(Text, tokens[index], "object") ||
+        const bool typeWord = IsKeyword(Text, tokens[index], "class") ||
+                              IsKeyword(Text, tokens[index], "object") ||
                               IsKeyword(Text, tokens[index], "interface");
-        if (!typeWord || TokenText(Text, tokens[index - 1]) != "=" || TokenText(Text, tokens[index + 1]) != "(")
+        if (!typeWord || TokenText(Text, tokens[index - 1]) != "=" ||
+            TokenText(Text, tokens[index + 1]) != "(")
             continue;
         std::size_t close = index + 1;
         for (Integer depth = 0; close < tokens.size(); ++close) {
@@ -164,12 +172,14 @@ TCompileErrors ErrorsOf(const std::string& Log, const std::string& File) {
     std::istringstream lines(Log);
     for (std::string line; std::getline(lines, line);) {
         // The closing lines that count the errors and give up.
-        if (HasAny(line, {"errors compiling module", "Compilation aborted", "returned an error exitcode"}))
+        if (HasAny(line, {"errors compiling module", "Compilation aborted",
+                          "returned an error exitcode"}))
             continue;
         if (const Integer at = ErrorLine(line, File)) {
             errors.Lines.push_back(at);
-            errors.OnlyPChar = errors.OnlyPChar &&
-                               HasAny(line, {"expected \"PChar\"", "expected \"PAnsiChar\"", "expected \"PWideChar\""});
+            errors.OnlyPChar =
+                errors.OnlyPChar && HasAny(line, {"expected \"PChar\"", "expected \"PAnsiChar\"",
+                                                  "expected \"PWideChar\""});
         } else if (HasAny(line, {"Error:", "Fatal:"})) {
             errors.OnlyPChar = false;
         }
@@ -237,15 +247,16 @@ protected:
             if (!Host.SaveFile(File(each)))
                 return "not saved";
         return Compile(Dir.Path(), "Main.pas",
-                       "-Mdelphi -Sj- -FU" + Quoted(File("out")) + " -Fu" + Quoted(File("out")) + " -Fu" +
-                           Quoted(ZX_PASCAL_STUBS));
+                       "-Mdelphi -Sj- -FU" + Quoted(File("out")) + " -Fu" + Quoted(File("out")) +
+                           " -Fu" + Quoted(ZX_PASCAL_STUBS));
     }
     std::string CompileUnit() {
         if (!Host.SaveFile(UnitFile))
             return "not saved";
         const std::string own = Quoted(SourceDir);
-        return Compile(File("unit"), UnitName, "-FU" + Quoted(File("out")) + " -Fu" + Quoted(File("out")) +
-                                                   " -Fu" + own + " -Fi" + own);
+        return Compile(File("unit"), UnitName,
+                       "-FU" + Quoted(File("out")) + " -Fu" + Quoted(File("out")) + " -Fu" + own +
+                           " -Fi" + own);
     }
 
     // The form's unit after the unit it uses.
@@ -260,7 +271,9 @@ protected:
         settings.ReplaceMethod = Expert->ReplaceMethod;
         settings.IgnorableLength = Expert->IgnorableLength;
         settings.SkipLines = Expert->SkipLines.get();
-        settings.IsExcluded = [this](const AnsiString& Value) { return Expert->IsExcludeString(Value); };
+        settings.IsExcluded = [this](const AnsiString& Value) {
+            return Expert->IsExcludeString(Value);
+        };
         return settings;
     }
     TScanTarget Target() const {
@@ -277,7 +290,8 @@ protected:
         const std::string kept = ResultsFile(Unit) + ".failed";
         std::filesystem::create_directories(kept);
         for (const std::string& each : Files)
-            std::filesystem::copy_file(each, kept + "/" + std::filesystem::path(each).filename().string(),
+            std::filesystem::copy_file(each,
+                                       kept + "/" + std::filesystem::path(each).filename().string(),
                                        std::filesystem::copy_options::overwrite_existing);
     }
     // The unit converted as "Source" (or "Const section") "Without
@@ -303,12 +317,12 @@ protected:
     void WriteResults();
 
     TzxCustomLang* Lang = nullptr;
-    std::string Unit;       // path under the source root
-    std::string SourceDir;  // the unit's own directory
-    std::string UnitName;   // its file name
-    std::string UnitFile;   // the copy the host edits
+    std::string Unit;      // path under the source root
+    std::string SourceDir; // the unit's own directory
+    std::string UnitName;  // its file name
+    std::string UnitFile;  // the copy the host edits
     AnsiString Original;
-    AnsiString Prepared;    // the unit using the form's unit
+    AnsiString Prepared; // the unit using the form's unit
     bool IsProgram = false;
     std::map<std::string, std::string> Figures;
     std::ostringstream Details;
@@ -367,7 +381,8 @@ void TCorpusTest::ConvertNormal() {
         Details << (left.Lines.empty() ? "; the review's typecast mends them\n"
                                        : "; the review's typecast does not mend them all\n");
     }
-    EXPECT_TRUE(after.empty() || errors.OnlyPChar) << "compiled before, not after the conversion:\n" << after;
+    EXPECT_TRUE(after.empty() || errors.OnlyPChar) << "compiled before, not after the conversion:\n"
+                                                   << after;
     if (!after.empty() && !errors.OnlyPChar)
         KeepFailed({UnitFile});
     Figures["found"] = std::to_string(found.size());
@@ -392,12 +407,15 @@ void TCorpusTest::ConvertConstants() {
     const std::string before = CompileUnitAndMain();
     const bool compiled = before.empty();
     if (!compiled)
-        Details << "  CONST mode: the form's unit using it does not compile:\n" << before.substr(0, 1500);
+        Details << "  CONST mode: the form's unit using it does not compile:\n"
+                << before.substr(0, 1500);
     Integer entries = 0;
     for (const TConstSection& section : ScanConstSections(Original))
         for (const TConstDeclaration& each : section.Declarations)
-            entries += each.IsString && !each.UsedInDeclarations && each.InInterface && !each.Conditional &&
-                       CharacterCount(each.Value) > static_cast<std::size_t>(std::max(1, Expert->IgnorableLength));
+            entries += each.IsString && !each.UsedInDeclarations && each.InInterface &&
+                       !each.Conditional &&
+                       CharacterCount(each.Value) >
+                           static_cast<std::size_t>(std::max(1, Expert->IgnorableLength));
     std::vector<AnsiString> names;
     Convert(true, entries > 0, [&](TfrmFound& Review, Integer Row) {
         names.push_back(Review.sgStrings->Cells(1, Row));
@@ -409,7 +427,8 @@ void TCorpusTest::ConvertConstants() {
     for (const TConstSection& section : sections) {
         convert.emplace_back();
         for (const TConstDeclaration& each : section.Declarations)
-            convert.back().push_back(std::find(names.begin(), names.end(), each.Name) != names.end());
+            convert.back().push_back(std::find(names.begin(), names.end(), each.Name) !=
+                                     names.end());
     }
     EXPECT_TRUE(UnitText() == ApplyEdits(Original, ConstantEdits(sections, convert)))
         << "more than the reviewed declarations changed";

@@ -12,9 +12,9 @@
 #include "rtl/Filer.h"
 
 #include <QtGui/QImage>
+#include <QtTest/QTest>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QPushButton>
-#include <QtTest/QTest>
 
 #include <gtest/gtest.h>
 
@@ -160,8 +160,7 @@ TEST(DemoFiles, EveryTextEachFormShowsIsTranslated) {
                     EXPECT_FALSE(GetLineField(text, language, delim).empty())
                         << lang->Owner()->Name() << " "
                         << UTF8Encode(IniNames[static_cast<std::size_t>(kind)]) << " "
-                        << GetLineField(text, 0, delim) << " has no text in language "
-                        << language;
+                        << GetLineField(text, 0, delim) << " has no text in language " << language;
             }
         }
         EXPECT_EQ(texts, Integer(tables[form].size())) << lang->Owner()->Name();
@@ -323,7 +322,8 @@ TEST_F(DemoApplication, TheStatusBarShowsItsTextsWhole) {
         Demo->SwitchLanguage(language);
         Application->ProcessMessages();
         QWidget* bar = Main->StatusBar->Handle();
-        EXPECT_EQ(bar->mapTo(Main->Handle(), QPoint(0, bar->height())).y(), Main->Handle()->height())
+        EXPECT_EQ(bar->mapTo(Main->Handle(), QPoint(0, bar->height())).y(),
+                  Main->Handle()->height())
             << "the bar ends at the window's bottom";
         for (QLabel* label : bar->findChildren<QLabel*>()) {
             const QRect ink = label->fontMetrics().boundingRect(label->text());
@@ -352,8 +352,7 @@ TEST_F(DemoApplication, BothFormsReadTheDispatchersTranslationFileWhenTheyLink) 
 // Each form shows its caption in the language; the dispatcher names it.
 void ExpectEveryFormIn(TDemoApplication& Demo, Integer Language) {
     EXPECT_EQ(Demo.Data()->LangDispatcher->ActiveLanguage(), Language);
-    EXPECT_EQ(Demo.Data()->LangDispatcher->Language(),
-              UTF8Decode(Demo.LanguageName(Language)));
+    EXPECT_EQ(Demo.Data()->LangDispatcher->Language(), UTF8Decode(Demo.LanguageName(Language)));
     for (TForm* form : Demo.Forms())
         EXPECT_EQ(TranslationComponentOf(form)->ActiveLanguage(), Language) << form->Name();
     EXPECT_EQ(Demo.MainForm()->Caption(),
@@ -395,8 +394,9 @@ TEST_F(DemoApplication, HoveringAControlShowsItsHintInTheActiveLanguage) {
     Application->ProcessMessages();
     for (Integer language : {2, 3, 1}) {
         Demo->SwitchLanguage(language);
-        for (auto [form, texts] : {std::pair<TForm*, std::span<const TDemoText>>{Main, MainFormTexts()},
-                                   {Demo->OrdersForm(), OrdersFormTexts()}})
+        for (auto [form, texts] :
+             {std::pair<TForm*, std::span<const TDemoText>>{Main, MainFormTexts()},
+              {Demo->OrdersForm(), OrdersFormTexts()}})
             for (const TDemoText& text : texts) {
                 if (text.Kind != stHints)
                     continue;
@@ -418,9 +418,8 @@ TEST_F(DemoApplication, AboutSpeaksTheActiveLanguage) {
         const TDialogRecord& box = dialogs.LastRequest();
         EXPECT_EQ(box.Caption, TableText(MainFormTexts(), stDlgsCaptions, "Information", language));
         EXPECT_EQ(box.Text, TableText(MainFormTexts(), stStrings, "SAboutText", language));
-        EXPECT_EQ(box.ButtonCaptions,
-                  std::vector<AnsiString>{TableText(MainFormTexts(), stDlgsCaptions, "OK",
-                                                    language)});
+        EXPECT_EQ(box.ButtonCaptions, std::vector<AnsiString>{TableText(
+                                          MainFormTexts(), stDlgsCaptions, "OK", language)});
     }
     EXPECT_EQ(dialogs.Requests()[1].ButtonCaptions, std::vector<AnsiString>{"ОК"})
         << "Cyrillic letters, not Latin ones";
@@ -441,10 +440,10 @@ TEST_F(DemoApplication, DeletingAnOrderAsksInTheActiveLanguage) {
         const TDialogRecord& box = dialogs.LastRequest();
         EXPECT_EQ(box.Caption, TableText(MainFormTexts(), stDlgsCaptions, "Confirm", language));
         EXPECT_EQ(box.Text, question);
-        EXPECT_EQ(box.ButtonCaptions,
-                  (std::vector<AnsiString>{
-                      TableText(MainFormTexts(), stDlgsCaptions, "Yes", language),
-                      TableText(MainFormTexts(), stDlgsCaptions, "No", language)}));
+        EXPECT_EQ(
+            box.ButtonCaptions,
+            (std::vector<AnsiString>{TableText(MainFormTexts(), stDlgsCaptions, "Yes", language),
+                                     TableText(MainFormTexts(), stDlgsCaptions, "No", language)}));
         EXPECT_EQ(box.DefaultButton, mbNo);
         EXPECT_EQ(orders->OrderEdit->Text(), "1001") << "No keeps the order";
         EXPECT_EQ(orders->LinesList->Items()->Count(), Integer(DemoOrderLines().size()));
@@ -454,7 +453,8 @@ TEST_F(DemoApplication, DeletingAnOrderAsksInTheActiveLanguage) {
     // form, the main list, the tree and the status bar's count.
     Demo->SwitchLanguage(1);
     dialogs.Answer(mrYes);
-    auto* deleteButton = qobject_cast<QPushButton*>(RequiredComponent<TButton>(orders, "DeleteButton")->Handle());
+    auto* deleteButton =
+        qobject_cast<QPushButton*>(RequiredComponent<TButton>(orders, "DeleteButton")->Handle());
     ASSERT_NE(deleteButton, nullptr);
     deleteButton->click();
     EXPECT_EQ(orders->OrderEdit->Text(), "");

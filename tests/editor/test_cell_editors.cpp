@@ -9,8 +9,8 @@
 #include "editor/QzxSetEdit.h"
 
 #include <QtGui/QImage>
-#include <QtWidgets/QComboBox>
 #include <QtWidgets/QAbstractScrollArea>
+#include <QtWidgets/QComboBox>
 
 namespace {
 
@@ -249,8 +249,7 @@ TEST_F(CellEditors, EachExclusionRuleRemovesExactlyItsLines) {
     Edit(stCaptions, DesignFull, [&](TzxTransEditFrm& Form) {
         TzxCustomLang& copy = *Form.WorkingCopy();
         auto list = [&](TStringsType Kind) { return copy.GetPropListByType(Kind); };
-        list(stOtherStrings)->SetText(Line({"Edit1.Name", "x"}) + "\n" +
-                                      Line({"Edit1.Text", "y"}));
+        list(stOtherStrings)->SetText(Line({"Edit1.Name", "x"}) + "\n" + Line({"Edit1.Text", "y"}));
         copy.ExcludedProperties()->Add("Font");
         Form.CheckExcludedProps();
         EXPECT_EQ(list(stFonts)->Count(), 0);

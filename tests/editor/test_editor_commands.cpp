@@ -71,7 +71,9 @@ TEST_F(EditorCommands, AFileRoundTripKeepsLoadedPastedAndRenamedTexts) {
         const AnsiString first = grid.Cells(0, 1);
         // Copied elsewhere, pasted over the block the user selects; its line
         // break and tab inside cells then go through both files.
-        Clipboard()->SetAsText("a\tb\tc\r\nd\x1E" "e\te\x1D" "f\tg\n");
+        Clipboard()->SetAsText("a\tb\tc\r\nd\x1E"
+                               "e\te\x1D"
+                               "f\tg\n");
         grid.SetRow(1);
         grid.SetSelection(TGridRect{1, 1, 3, 2});
         Execute(Form, "acEditPaste");
@@ -224,7 +226,9 @@ TEST_F(EditorCommands, ABlockCopiesAndPastesBackWhileBrokenTextsAreRefused) {
         grid.SetSelection(TGridRect{1, 1, 2, 2});
         Execute(Form, "acEditCopy");
         const AnsiString copied = Clipboard()->AsText();
-        EXPECT_EQ(copied.substr(0, copied.find('\n')), "two\x1E" "lines\ttab\x1D" "here");
+        EXPECT_EQ(copied.substr(0, copied.find('\n')), "two\x1E"
+                                                       "lines\ttab\x1D"
+                                                       "here");
         grid.SetSelection(TGridRect{1, 3, 2, 4});
         Execute(Form, "acEditPaste");
         EXPECT_EQ(grid.Cells(1, 3), "two\nlines");

@@ -301,7 +301,7 @@ TEST_F(EditorRealUse, TheWidthsWindowIsAToolWindowOfTheEditorBesideTheCellItNeve
         // Where the window fits below and to the right, and where it has to
         // go above and to the left.
         for (const TPoint at : {TPoint{0, 0}, TPoint{Screen->Width() - Form.Width(),
-                                                       Screen->Height() - Form.Height()}}) {
+                                                     Screen->Height() - Form.Height()}}) {
             Form.SetBounds(at.X, at.Y, Form.Width(), Form.Height());
             Activate(Form);
             const Integer row = grid.RowCount() - 1;
@@ -312,9 +312,9 @@ TEST_F(EditorRealUse, TheWidthsWindowIsAToolWindowOfTheEditorBesideTheCellItNeve
             ASSERT_NE(frmWidthsTooltip, nullptr);
             QWidget* window = frmWidthsTooltip->Handle();
             EXPECT_EQ(window->windowFlags() & Qt::WindowType_Mask, Qt::Tool);
-            EXPECT_FALSE(window->windowFlags() & (Qt::WindowCloseButtonHint |
-                                                  Qt::WindowMinimizeButtonHint |
-                                                  Qt::WindowMaximizeButtonHint));
+            EXPECT_FALSE(window->windowFlags() &
+                         (Qt::WindowCloseButtonHint | Qt::WindowMinimizeButtonHint |
+                          Qt::WindowMaximizeButtonHint));
             EXPECT_FALSE(window->windowFlags() & Qt::WindowStaysOnTopHint)
                 << "above its editor, not above every program";
             EXPECT_EQ(window->parentWidget(), Form.Handle()) << "the editor's own window";
@@ -392,7 +392,8 @@ TEST_F(EditorRealUse, TheFixedColumnsNamesStandOnTheBaselineOfTheCellsTexts) {
         const QImage image = SaveShot(grid, "editor-baselines.png");
         auto area = [&](Integer ACol) {
             const TRect cell = grid.CellRect(ACol, row);
-            const QPoint topLeft = grid.Handle()->mapFrom(grid.Handle(), QPoint(cell.Left, cell.Top));
+            const QPoint topLeft =
+                grid.Handle()->mapFrom(grid.Handle(), QPoint(cell.Left, cell.Top));
             return QRect(topLeft.x() + 2, topLeft.y() + 1, cell.Width() - 4, cell.Height() - 2);
         };
         EXPECT_EQ(Baseline(image, area(0)), Baseline(image, area(1)));

@@ -83,8 +83,8 @@ TEST_F(EditorPictures, TheMenusOpenBesideTheEditorWithTheirCaptionsAndKeys) {
         }
         EXPECT_EQ(captions, QStringList({"&File", "&Edit", "&View", "&Tools"}));
         // The menu gives the item without a hotkey one of its own.
-        EXPECT_EQ(items["&File"], QStringList({"&Load... Ctrl+L", "&Save... Ctrl+S", "&Close ",
-                                               "Cl&ose Saved "}));
+        EXPECT_EQ(items["&File"],
+                  QStringList({"&Load... Ctrl+L", "&Save... Ctrl+S", "&Close ", "Cl&ose Saved "}));
         EXPECT_TRUE(items["&Edit"].contains("&Delete Ctrl+Del"));
         EXPECT_TRUE(items["&Tools"].contains("Exclude &Blanks Ctrl+Shift+B"));
         SaveSheet("editor-menus.png", sheet);

@@ -15,8 +15,8 @@
 
 #include <QtGui/QImage>
 
-#include <algorithm>
 #include <QtWidgets/QWidget>
+#include <algorithm>
 
 namespace {
 
@@ -97,9 +97,7 @@ protected:
         return result;
     }
 
-    void Press(TForm_& Form, const char* Button) {
-        Named<TButton>(Form, Button).Click();
-    }
+    void Press(TForm_& Form, const char* Button) { Named<TButton>(Form, Button).Click(); }
 };
 
 TEST_F(ExclusionEditor, ComponentTreeOfTheMainFormWithItsImages) {
@@ -117,15 +115,12 @@ TEST_F(ExclusionEditor, ComponentTreeOfTheMainFormWithItsImages) {
             Integer Image;
             const char* Parent;
         };
-        for (const TExpected& expected : {TExpected{"TopPanel", 4, "TMainForm"},
-                                          TExpected{"LanguageLabel", 4, "TopPanel"},
-                                          TExpected{"LanguageCombo", 4, "TopPanel"},
-                                          TExpected{"NotesMemo", 3, "TMainForm"},
-                                          TExpected{"OrdersList", 3, "TMainForm"},
-                                          TExpected{"AboutButton", 4, "TMainForm"},
-                                          TExpected{"MainMenu", 1, "TMainForm"},
-                                          TExpected{"AboutItem", 1, "TMainForm"},
-                                          TExpected{"Placement", 8, "TMainForm"}}) {
+        for (const TExpected& expected :
+             {TExpected{"TopPanel", 4, "TMainForm"}, TExpected{"LanguageLabel", 4, "TopPanel"},
+              TExpected{"LanguageCombo", 4, "TopPanel"}, TExpected{"NotesMemo", 3, "TMainForm"},
+              TExpected{"OrdersList", 3, "TMainForm"}, TExpected{"AboutButton", 4, "TMainForm"},
+              TExpected{"MainMenu", 1, "TMainForm"}, TExpected{"AboutItem", 1, "TMainForm"},
+              TExpected{"Placement", 8, "TMainForm"}}) {
             TTreeNode* node = Node(tree, expected.Caption);
             ASSERT_NE(node, nullptr) << expected.Caption;
             EXPECT_EQ(node->ImageIndex(), expected.Image) << expected.Caption;
@@ -456,8 +451,8 @@ class NotTranslateChooser : public TDemoEditorTest {
 protected:
     Integer Edit(const std::function<void(TfrmNotTranslate& Form)>& Drive) {
         TDialogServiceGuard guard(Dialogs);
-        Dialogs.AnswerModal(mrNone,
-                            [&](TCustomForm& Form) { Drive(dynamic_cast<TfrmNotTranslate&>(Form)); });
+        Dialogs.AnswerModal(
+            mrNone, [&](TCustomForm& Form) { Drive(dynamic_cast<TfrmNotTranslate&>(Form)); });
         Integer result = EditDoNotTranslate(Lang->Owner(), Lang->DoNotTranslate(), Lang);
         EXPECT_EQ(Dialogs.PendingAnswers(), 0);
         return result;

@@ -4,8 +4,8 @@
 #include "ClxTestSupport.h"
 #include "ExpertTestSupport.h"
 
-#include "designide/DesignIntf.h"
 #include "clx/FormData.h"
+#include "designide/DesignIntf.h"
 #include "editor/QzxLangRT.h"
 #include "ide/QzxLangForm.h"
 #include "runtime/QzxComp.h"
@@ -39,17 +39,18 @@ protected:
     // Places a component of the class on OrdersForm with two caption lines,
     // saves the form and selects its row.
     void Place(TClass LangClass) {
-        auto* lang = dynamic_cast<TzxCustomLang*>(
-            frmzxLang->InsertComponentOnForm("OrdersForm", LangClass));
+        auto* lang =
+            dynamic_cast<TzxCustomLang*>(frmzxLang->InsertComponentOnForm("OrdersForm", LangClass));
         lang->Captions()->Add("CustomerLabel.Caption\1Customer:\1Kunde:\1");
         lang->Captions()->Add("OrdersForm.Caption\1Orders\1\1");
-            EXPECT_TRUE(Host.SaveFile(File("Orders.pas")));
+        EXPECT_TRUE(Host.SaveFile(File("Orders.pas")));
         Expert->RunItemClick(nullptr);
         frmzxLang->lvFormNames->SetSelected(frmzxLang->FormRow("OrdersForm"));
     }
     void ChangeTo(const char* ClassName) {
         for (Integer index = 0; index < frmzxLang->ChangeType1->Count(); ++index)
-            if (frmzxLang->ChangeType1->Items(index)->Caption().ends_with(AnsiString(" ") + ClassName))
+            if (frmzxLang->ChangeType1->Items(index)->Caption().ends_with(AnsiString(" ") +
+                                                                          ClassName))
                 frmzxLang->ChangeType1->Items(index)->Click();
     }
     TzxCustomLang* OrdersLang() { return FirstLangOf(Host.FormOf(File("Orders.pas"))); }

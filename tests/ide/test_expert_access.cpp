@@ -110,7 +110,8 @@ TEST_F(TExpertAccessTest, ModuleNotifierPassesRenamesToOtherTranslationComponent
     orders->FindComponent("CustomerLabel")->SetName("NameLabel");
     lang->SetName("zxLang2");
     orders->SetName("OrderForm");
-    EXPECT_EQ(lang->Renames, std::vector<AnsiString>({"CustomerLabel>NameLabel", "OrdersForm>OrderForm"}));
+    EXPECT_EQ(lang->Renames,
+              std::vector<AnsiString>({"CustomerLabel>NameLabel", "OrdersForm>OrderForm"}));
     EXPECT_EQ(row->Caption(), "OrderForm");
 
     ASSERT_TRUE(Host.CloseFile(File("Orders.pas"), true));
@@ -119,11 +120,11 @@ TEST_F(TExpertAccessTest, ModuleNotifierPassesRenamesToOtherTranslationComponent
 }
 
 TEST_F(TExpertAccessTest, ModuleNotifierWithoutRowOrFormEditor) {
-    EXPECT_EQ(zxtest::MessageOf<Exception>([&] {
-                  TzxModuleNotifier notifier(nullptr, Expert->GetActiveProject().get());
-              }),
+    EXPECT_EQ(zxtest::MessageOf<Exception>(
+                  [&] { TzxModuleNotifier notifier(nullptr, Expert->GetActiveProject().get()); }),
               "");
-    auto* notifier = new TzxModuleNotifier(nullptr, Expert->GetModuleFromFileName(File("Main.pas")));
+    auto* notifier =
+        new TzxModuleNotifier(nullptr, Expert->GetModuleFromFileName(File("Main.pas")));
     notifier->AddRef();
     Form("Main.pas")->SetName("FirstForm");
     EXPECT_NE(notifier->NotifierIndex(), -1);

@@ -170,7 +170,9 @@ TEST_F(TExpertDialogTest, LanguageCountAddsNamesAndNeverRemovesOrPassesTheBound)
             QWidget* button = Control<TControl>(Form, name)->Handle();
             const QFontMetrics metrics(button->font());
             EXPECT_GE(button->height(), metrics.height() + 4) << name;
-            EXPECT_GE(button->width(), metrics.horizontalAdvance(button->property("text").toString()) + 8) << name;
+            EXPECT_GE(button->width(),
+                      metrics.horizontalAdvance(button->property("text").toString()) + 8)
+                << name;
         }
     });
     EXPECT_EQ(ConfigureLanguages(&names), mrOk);
@@ -203,7 +205,8 @@ TEST_F(TExpertDialogTest, TheEditorsAboutHookShowsTheAboutBoxWithItsLinks) {
 // child to reap.
 TEST(OpenURL, RunsTheOpenerOnPathAndLeavesNoZombie) {
     zxtest::TTempDir dir;
-    hosttest::WriteFile(dir.File("xdg-open"), "#!/bin/sh\necho \"$1\" > \"" + dir.File("opened") + "\"\n");
+    hosttest::WriteFile(dir.File("xdg-open"),
+                        "#!/bin/sh\necho \"$1\" > \"" + dir.File("opened") + "\"\n");
     std::filesystem::permissions(dir.File("xdg-open"), std::filesystem::perms::owner_all);
     const std::string path = std::getenv("PATH") ? std::getenv("PATH") : "";
     setenv("PATH", (dir.Path() + ":" + path).c_str(), 1);

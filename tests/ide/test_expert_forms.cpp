@@ -4,8 +4,8 @@
 // string identifier, and the failure report.
 #include "ExpertTestSupport.h"
 
-#include "clx/Grids.h"
 #include "clx/FormData.h"
+#include "clx/Grids.h"
 #include "clx/Keys.h"
 #include "editor/QzxTransEditor.h"
 #include "ide/Q_langconfig.h"
@@ -31,9 +31,9 @@ protected:
     TMenuItem* Command(const char* Name) { return FormControl<TMenuItem>(frmzxLang, Name); }
     TzxCustomLang* LangOf(const char* Unit) { return FirstLangOf(Host.FormOf(File(Unit))); }
     Integer MessageBoxes() const {
-        return static_cast<Integer>(std::count_if(
-            Dialogs.Requests().begin(), Dialogs.Requests().end(),
-            [](const TDialogRecord& Each) { return Each.Kind == dkMessageBox; }));
+        return static_cast<Integer>(
+            std::count_if(Dialogs.Requests().begin(), Dialogs.Requests().end(),
+                          [](const TDialogRecord& Each) { return Each.Kind == dkMessageBox; }));
     }
 };
 
@@ -189,7 +189,8 @@ TEST_F(TExpertFormsTest, DeletingAStringIdentifierNeedsTheFormsComponent) {
     SetRowText(badID, rtLanguages, File("Orders.pas"));
     Dialogs.Answer(mrYes);
     frmzxLang->DeleteStringByID(badID);
-    EXPECT_EQ(Dialogs.LastRequest().Text, "This will delete strHello from OrdersForm.zxLang1! Continue?");
+    EXPECT_EQ(Dialogs.LastRequest().Text,
+              "This will delete strHello from OrdersForm.zxLang1! Continue?");
     EXPECT_EQ(Orders->GetIDIndex(UTF8Decode("strHello")), -1);
     EXPECT_TRUE(Module("Orders.pas")->GetModified());
 }

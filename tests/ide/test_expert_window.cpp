@@ -22,11 +22,13 @@ const char* const ExtraUnits =
 
 // A unit whose form class is T + Form (none when Form is empty).
 void WriteUnit(const std::string& Dir, const std::string& Name, const std::string& Form = "") {
-    const std::string type =
-        Form.empty() ? "" : "type\n  T" + Form + " = class(TForm)\n  end;\n\nvar\n  " + Form +
-                                ": T" + Form + ";\n\n";
-    hosttest::WriteFile(Dir + "/" + Name + ".pas", "unit " + Name + ";\n\ninterface\n\nuses QForms;\n\n" +
-                                                       type + "implementation\n\nend.\n");
+    const std::string type = Form.empty()
+                                 ? ""
+                                 : "type\n  T" + Form + " = class(TForm)\n  end;\n\nvar\n  " +
+                                       Form + ": T" + Form + ";\n\n";
+    hosttest::WriteFile(Dir + "/" + Name + ".pas", "unit " + Name +
+                                                       ";\n\ninterface\n\nuses QForms;\n\n" + type +
+                                                       "implementation\n\nend.\n");
 }
 
 // Form text as a binary form resource, as the IDE keeps forms.

@@ -4,22 +4,22 @@
 #include "ClxTestSupport.h"
 #include "ExpertTestSupport.h"
 
+#include "TestSupport.h"
 #include "clx/ActnList.h"
 #include "clx/Buttons.h"
 #include "clx/FormData.h"
+#include "clx/Keys.h"
 #include "editor/QExcludedEditor.h"
 #include "editor/Qdntcedit.h"
 #include "editor/QzxTransEditor.h"
-#include "clx/Keys.h"
 #include "ide/Q_findfrm.h"
 #include "ide/Q_findres.h"
 #include "ide/Q_rplprom.h"
 #include "ide/QzxLangForm.h"
-#include "runtime/QzxComp.h"
 #include "runtime/DOriDaz.h"
+#include "runtime/QzxComp.h"
 #include "runtime/QzxTranslationLine.h"
 #include "runtime/ZxLangRuntime.h"
-#include "TestSupport.h"
 
 #include <QtWidgets/QWidget>
 
@@ -156,10 +156,9 @@ TEST_F(TFormToolsTest, ReplaceKeepsOtherTextAndColumnsAndFollowsThePromptAnswers
 
 TEST_F(TFormToolsTest, ReplacementsThatWouldCorruptTheLinesAreRefused) {
     const AnsiString before = Orders->Captions()->Text();
-    for (const TFind& find : {TFind{"", false, false, false, "x"},
-                              TFind{"Kund", false, false, true, "x"},
-                              TFind{"Kund", false, false, false, "a\1b"},
-                              TFind{"Kund", false, false, false, "a\nb"}}) {
+    for (const TFind& find :
+         {TFind{"", false, false, false, "x"}, TFind{"Kund", false, false, true, "x"},
+          TFind{"Kund", false, false, false, "a\1b"}, TFind{"Kund", false, false, false, "a\nb"}}) {
         Run("ReplacePhrase1", find, {mrOk});
         EXPECT_EQ(Dialogs.LastRequest().DlgType, mtError) << find.Replacement;
     }

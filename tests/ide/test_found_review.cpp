@@ -8,8 +8,8 @@
 #include "ide/Q_scan.h"
 
 #include <QtGui/QMouseEvent>
-#include <QtWidgets/QApplication>
 #include <QtWidgets/QAbstractScrollArea>
+#include <QtWidgets/QApplication>
 
 using namespace experttest;
 
@@ -26,11 +26,15 @@ protected:
         Positions.Add("Position:");
         Dialog = NewForm<TfrmFound>(Application);
         Dialog->Positions = &Positions;
-        const char* rows[][2] = {{"IDS_0", "Open"}, {"IDS_1", "Close"}, {"IDS_0", "Open"},
-                                 {"IDS_2", "open"}, {"IDS_3", "Save as"}};
+        const char* rows[][2] = {{"IDS_0", "Open"},
+                                 {"IDS_1", "Close"},
+                                 {"IDS_0", "Open"},
+                                 {"IDS_2", "open"},
+                                 {"IDS_3", "Save as"}};
         TStringGrid* grid = Dialog->sgStrings;
         grid->SetRowCount(6);
-        const char* titles[] = {"String ID:", "String constant:", "Will be replaced by:", "Source line:"};
+        const char* titles[] = {
+            "String ID:", "String constant:", "Will be replaced by:", "Source line:"};
         for (Integer col = 0; col < 4; ++col)
             grid->SetCells(col, 0, titles[col]);
         for (Integer row = 1; row <= 5; ++row) {
@@ -60,8 +64,8 @@ protected:
         QMouseEvent press(QEvent::MouseButtonPress, at, cells->mapToGlobal(at), Qt::LeftButton,
                           Qt::LeftButton, Modifiers);
         QApplication::sendEvent(cells, &press);
-        QMouseEvent release(QEvent::MouseButtonRelease, at, cells->mapToGlobal(at),
-                            Qt::LeftButton, Qt::NoButton, Modifiers);
+        QMouseEvent release(QEvent::MouseButtonRelease, at, cells->mapToGlobal(at), Qt::LeftButton,
+                            Qt::NoButton, Modifiers);
         QApplication::sendEvent(cells, &release);
     }
     std::vector<AnsiString> Column(Integer Col) {
@@ -95,7 +99,8 @@ TEST_F(TFoundReviewTest, TheColumnsShareTheGridSoTheReplacementReadsWhole) {
     EXPECT_GE(grid->ColWidths(2), area->fontMetrics().horizontalAdvance(replacement) + 4);
     for (Integer col : {0, 1, 3})
         EXPECT_GT(grid->ColWidths(2), grid->ColWidths(col)) << col;
-    EXPECT_LE(grid->CellRect(2, 1).Right, area->viewport()->width()) << "no scrolling needed to read it";
+    EXPECT_LE(grid->CellRect(2, 1).Right, area->viewport()->width())
+        << "no scrolling needed to read it";
 }
 
 TEST_F(TFoundReviewTest, MarkedRowsAreDeletedAndRestoredInSourceOrderWithTheirPositions) {

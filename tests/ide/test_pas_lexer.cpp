@@ -7,10 +7,12 @@ namespace {
 
 // "Kind:text" of each token.
 std::vector<std::string> Tokens(const AnsiString& Source) {
-    static const char* const Names[] = {"id", "kw", "str", "open", "ctl", "num", "rem", "dir", "sym"};
+    static const char* const Names[] = {"id",  "kw",  "str", "open", "ctl",
+                                        "num", "rem", "dir", "sym"};
     std::vector<std::string> out;
     for (const TPasToken& token : TokenizePascal(Source))
-        out.push_back(std::string(Names[static_cast<int>(token.Kind)]) + ":" + TokenText(Source, token));
+        out.push_back(std::string(Names[static_cast<int>(token.Kind)]) + ":" +
+                      TokenText(Source, token));
     return out;
 }
 
@@ -22,8 +24,8 @@ TEST(PasLexer, QuotedPiecesKeepDoubledQuotesAndControlCodesApartAndEndAtTheLineE
     EXPECT_EQ(Tokens("'''abc'"), V({"str:'''abc'"}));
     EXPECT_EQ(Tokens("a := 'open\nb"), V({"id:a", "sym::", "sym:=", "open:'open", "id:b"}));
     EXPECT_EQ(Tokens("S:='it''s'#13#$0A^M'x';"),
-              V({"id:S", "sym::", "sym:=", "str:'it''s'", "ctl:#13", "ctl:#$0A", "ctl:^M", "str:'x'",
-                 "sym:;"}));
+              V({"id:S", "sym::", "sym:=", "str:'it''s'", "ctl:#13", "ctl:#$0A", "ctl:^M",
+                 "str:'x'", "sym:;"}));
     const AnsiString source = "'a''b'''";
     EXPECT_EQ(QuotedValue(source, TokenizePascal(source)[0]), "a'b'");
     // Eight hex digits overflow to a negative number, which is no code either.
@@ -37,7 +39,8 @@ TEST(PasLexer, QuotedPiecesKeepDoubledQuotesAndControlCodesApartAndEndAtTheLineE
 TEST(PasLexer, CommentsOfAllKindsHideQuotesAcrossLines) {
     EXPECT_EQ(Tokens("{ it's }x(* 'a'\n*)y// 'b'\n'c'"),
               V({"rem:{ it's }", "id:x", "rem:(* 'a'\n*)", "id:y", "rem:// 'b'", "str:'c'"}));
-    EXPECT_EQ(Tokens("{$R *.xfm}(*$I x*){ open"), V({"dir:{$R *.xfm}", "dir:(*$I x*)", "rem:{ open"}));
+    EXPECT_EQ(Tokens("{$R *.xfm}(*$I x*){ open"),
+              V({"dir:{$R *.xfm}", "dir:(*$I x*)", "rem:{ open"}));
     EXPECT_EQ(TokenizePascal("{a\nb}\r\n'x'").back().Line, 2u);
 }
 

@@ -6,10 +6,14 @@
 
 TEST(StringsProperty, TheKindComesFromTheExactNameAndAnyOtherNameGivesCaptions) {
     const std::pair<const char*, TStringsType> names[] = {
-        {"Hints", stHints},           {"OtherStrings", stOtherStrings},
-        {"DlgsCaptions", stDlgsCaptions}, {"ListView_TreeView_Items", stListView_TreeView_Items},
-        {"hints", stCaptions},        {"Multilines", stCaptions},
-        {"Captions", stCaptions},     {"Anything", stCaptions}};
+        {"Hints", stHints},
+        {"OtherStrings", stOtherStrings},
+        {"DlgsCaptions", stDlgsCaptions},
+        {"ListView_TreeView_Items", stListView_TreeView_Items},
+        {"hints", stCaptions},
+        {"Multilines", stCaptions},
+        {"Captions", stCaptions},
+        {"Anything", stCaptions}};
     for (const auto& [name, kind] : names)
         EXPECT_EQ(KindOfListProperty(name), kind) << name;
 }

@@ -23,7 +23,8 @@ const char* const UtilUnit =
     "procedure Log(const S: string);\r\nbegin\r\nend;\r\n\r\n"
     "procedure Report(const Title: string);\r\nbegin\r\n"
     "  { it's not a literal } Log(#13'Report:'#10 + Title); (* 'nor this' *)\r\n"
-    "  Log('It''s done *) now');\r\nend;\r\n\r\ninitialization\r\n  Log('Loading util');\r\nend.\r\n";
+    "  Log('It''s done *) now');\r\nend;\r\n\r\ninitialization\r\n  Log('Loading "
+    "util');\r\nend.\r\n";
 
 // Declarations as real units write them: classes declared by their
 // ancestors alone, objects, variant records, class sections, properties
@@ -225,8 +226,9 @@ protected:
                 return "the unit was not saved";
         const std::string out = File("fpc-out");
         std::filesystem::create_directories(out);
-        const std::string command = "cd '" + Dir.Path() + "' && fpc -Mdelphi -Sj- -Cn -vq -FU'" + out +
-                                    "' -Fu'" ZX_PASCAL_STUBS "' '" + Unit + "' > fpc.log 2>&1";
+        const std::string command = "cd '" + Dir.Path() + "' && fpc -Mdelphi -Sj- -Cn -vq -FU'" +
+                                    out + "' -Fu'" ZX_PASCAL_STUBS "' '" + Unit +
+                                    "' > fpc.log 2>&1";
         return std::system(command.c_str()) == 0 ? std::string() : ReadFile(File("fpc.log"));
     }
     // The review shown: Check looks at it, then Modify Source, its Yes and
@@ -271,12 +273,13 @@ TEST_F(TScanConvertTest, FormUnitLiteralsBecomeCallsInOneUndoableEditAndAreNotFo
         EXPECT_EQ(Review.Positions->Count(), 3);
     });
     ConvertMain();
-    std::string expected =
-        Replaced(before, "'Orders of today'", "zxLang1.GetTextOrDefault('IDS_0' (* 'Orders of today' *) )");
+    std::string expected = Replaced(before, "'Orders of today'",
+                                    "zxLang1.GetTextOrDefault('IDS_0' (* 'Orders of today' *) )");
     expected = Replaced(expected, "'The orders are shown.'",
                         "zxLang1.GetTextOrDefault('IDS_1' (* 'The orders are ...' *) )");
     EXPECT_EQ(Source("Main.pas"), expected);
-    EXPECT_EQ(UTF8Encode(Lang->GetStringValue(*Lang->Strings(), u"IDS_1", 1)), "The orders are shown.");
+    EXPECT_EQ(UTF8Encode(Lang->GetStringValue(*Lang->Strings(), u"IDS_1", 1)),
+              "The orders are shown.");
     EXPECT_EQ(CompileErrors("Main.pas"), "");
 
     Dialogs.Answer(mrOk);
@@ -295,7 +298,8 @@ TEST_F(TScanConvertTest, ExistingTextsAreMatchedExactlyInLanguageOneAndNotAddedA
     });
     ConvertMain();
     EXPECT_EQ(Lang->Strings()->Count(), 3);
-    EXPECT_EQ(UTF8Encode(Lang->GetStringValue(*Lang->Strings(), u"Known", 2)), "Tilaukset näytetään.");
+    EXPECT_EQ(UTF8Encode(Lang->GetStringValue(*Lang->Strings(), u"Known", 2)),
+              "Tilaukset näytetään.");
     EXPECT_NE(Source("Main.pas").find("GetTextOrDefault('Known' (*"), std::string::npos);
 }
 
@@ -305,8 +309,8 @@ TEST_F(TScanConvertTest, UnitWithoutFormKeepsEveryOtherCharacterAndItsExpression
             << "initialization runs before the form exists";
     });
     frmzxLang->DoScanReplace("MainForm", File("Util.pas"), false);
-    std::string expected =
-        Replaced(UtilUnit, "'Report:'", " + MainForm.zxLang1.GetTextOrDefault('IDS_0' (* 'Report:' *) ) + ");
+    std::string expected = Replaced(
+        UtilUnit, "'Report:'", " + MainForm.zxLang1.GetTextOrDefault('IDS_0' (* 'Report:' *) ) + ");
     expected = Replaced(expected, "'It''s done *) now'",
                         "MainForm.zxLang1.GetTextOrDefault('IDS_1' (* 'It''s done * ) no...' *) )");
     EXPECT_EQ(Source("Util.pas"), expected);
@@ -353,9 +357,11 @@ TEST_F(TScanConvertTest, ConstantsOfTheFormUnitBecomeVariablesFilledByUpdateStri
                              "  SDone := zxLang1.GetTextOrDefault('strSDone');\n"),
               std::string::npos)
         << converted;
-    EXPECT_NE(converted.find("FormCreate(Sender: TObject);\nbegin\n  UpdateStrings;\n"), std::string::npos);
+    EXPECT_NE(converted.find("FormCreate(Sender: TObject);\nbegin\n  UpdateStrings;\n"),
+              std::string::npos);
     EXPECT_NE(converted.find("  UpdateStrings;\nend;"), std::string::npos);
-    EXPECT_EQ(UTF8Encode(Lang->GetStringValue(*Lang->Strings(), u"strSDone", 1)), "The orders are shown.");
+    EXPECT_EQ(UTF8Encode(Lang->GetStringValue(*Lang->Strings(), u"strSDone", 1)),
+              "The orders are shown.");
     EXPECT_EQ(UTF8Encode(Lang->GetStringValue(*Lang->Strings(), u"strSDone", 2)), "Tilaukset")
         << "the identifier's other languages stay";
     EXPECT_EQ(CompileErrors("Main.pas"), "");
@@ -373,8 +379,9 @@ TEST_F(TScanConvertTest, AUnitWithoutFormIsRefusedUnlessTheFormUnitUsesIt) {
     frmzxLang->InsertConstMethods(frmzxLang->FormRow("MainForm"));
     Dialogs.Answer(mrOk);
     frmzxLang->DoScanReplace("MainForm", File("Texts.pas"), true);
-    EXPECT_EQ(Dialogs.LastRequest().Text,
-              "Main.pas does not use Texts: the form cannot fill its constants, nothing was converted.");
+    EXPECT_EQ(
+        Dialogs.LastRequest().Text,
+        "Main.pas does not use Texts: the form cannot fill its constants, nothing was converted.");
 
     Edit("Main.pas", "  Orders;", "  Orders, Texts;");
     Expert->CnstPermanent = 1;
@@ -435,7 +442,8 @@ TEST_F(TScanConvertTest, EveryDeclarationFormLeavesTheStatementsAfterItToTheScan
     EXPECT_EQ(CompileErrors("Shapes.pas"), "");
     std::string skipped;
     EXPECT_EQ(ConvertUnit("Shapes.pas", skipped),
-              std::vector<std::string>({"log: ", "point ", "made", "no area yet", "operator ", "report "}));
+              std::vector<std::string>(
+                  {"log: ", "point ", "made", "no area yet", "operator ", "report "}));
     EXPECT_EQ(skipped, "Skipped strings: 2") << "initialization and finalization";
     EXPECT_EQ(CompileErrors("Shapes.pas"), "");
 }
@@ -455,10 +463,11 @@ TEST_F(TScanConvertTest, CaseLabelsStayConstantsAndTheirBranchesAreConverted) {
 }
 
 TEST_F(TScanConvertTest, CommentsAndConditionsBetweenConstantsKeepTheSectionTogether) {
-    const char* const section = "const\n  // Captions\n  SCaption = 'Orders of today'; // the title\n"
-                                "  { more }\n  SDone = 'The orders are shown.';\n{$IFNDEF FPC}\n"
-                                "  SCompiler = 'Delphi';\n{$ENDIF}\n  Limit = 10; (* no text *)\n"
-                                "  SLast = 'Last one';\n";
+    const char* const section =
+        "const\n  // Captions\n  SCaption = 'Orders of today'; // the title\n"
+        "  { more }\n  SDone = 'The orders are shown.';\n{$IFNDEF FPC}\n"
+        "  SCompiler = 'Delphi';\n{$ENDIF}\n  Limit = 10; (* no text *)\n"
+        "  SLast = 'Last one';\n";
     Edit("Main.pas", "{$R *.xfm}", std::string(section) + "\n{$R *.xfm}");
     EXPECT_EQ(CompileErrors("Main.pas"), "");
     ApplyReview([](TfrmFound& Review) {
@@ -467,10 +476,11 @@ TEST_F(TScanConvertTest, CommentsAndConditionsBetweenConstantsKeepTheSectionToge
     });
     FormControl<TMenuItem>(frmzxLang, "ConstWithForm1")->Click();
     const std::string converted = Source("Main.pas");
-    EXPECT_NE(converted.find("var\n  // Captions\n  SCaption: string; (* Orders of today *) // the title\n"
-                             "  { more }\n  SDone: string; (* The orders are shown. *)\n{$IFNDEF FPC}\n"
-                             "  const SCompiler = 'Delphi';\n{$ENDIF}\n  const Limit = 10; (* no text *)\n"
-                             "  var SLast: string; (* Last one *)\n"),
+    EXPECT_NE(converted.find(
+                  "var\n  // Captions\n  SCaption: string; (* Orders of today *) // the title\n"
+                  "  { more }\n  SDone: string; (* The orders are shown. *)\n{$IFNDEF FPC}\n"
+                  "  const SCompiler = 'Delphi';\n{$ENDIF}\n  const Limit = 10; (* no text *)\n"
+                  "  var SLast: string; (* Last one *)\n"),
               std::string::npos)
         << "the keyword is written again after the condition, whichever branch is compiled\n"
         << converted;

@@ -43,9 +43,10 @@ TEST(ScanLiterals, OnlyStatementLiteralsOutsideCommentsAtTheirOwnSpan) {
 }
 
 TEST(ScanLiterals, StartIsTheWordBeginAndDeclarationsAfterItAreLeft) {
-    EXPECT_EQ(Found("procedure TForm1.Go;\n  procedure Inner(S: string = 'dflt');\n  const K = 'kk';\n"
-                    "  begin Log('in'); end;\nresourcestring R = 'res';\nbegin\n  Log('out');\nend;\n"),
-              V({"in@90:Form1.zxLang1", "out@140:zxLang1"}))
+    EXPECT_EQ(
+        Found("procedure TForm1.Go;\n  procedure Inner(S: string = 'dflt');\n  const K = 'kk';\n"
+              "  begin Log('in'); end;\nresourcestring R = 'res';\nbegin\n  Log('out');\nend;\n"),
+        V({"in@90:Form1.zxLang1", "out@140:zxLang1"}))
         << "a nested plain routine reaches the form through its variable, and the method's "
            "block after it is the method's again";
 }
@@ -58,10 +59,11 @@ TEST(ScanLiterals, PlacesThatCannotReachTheComponentAreSkipped) {
 }
 
 TEST(ScanLiterals, MarkersKeepBlockAndNextApart) {
-    EXPECT_EQ(Found("procedure TForm1.Go;\nbegin\n{TZX:IGNORE ON}\nA('a1');\n{TZX:IGNORE NEXT}\n"
-                    "A('a2');\nA('a3');\n{TZX:TRANSLATE NEXT}\nA('a4');\nA('a5');\n{TZX:IGNORE OFF}\n"
-                    "A('a6'); {TZX:IGNORE}\nA('a7');\nend;\n"),
-              V({"a4@111:zxLang1", "a7@168:zxLang1"}));
+    EXPECT_EQ(
+        Found("procedure TForm1.Go;\nbegin\n{TZX:IGNORE ON}\nA('a1');\n{TZX:IGNORE NEXT}\n"
+              "A('a2');\nA('a3');\n{TZX:TRANSLATE NEXT}\nA('a4');\nA('a5');\n{TZX:IGNORE OFF}\n"
+              "A('a6'); {TZX:IGNORE}\nA('a7');\nend;\n"),
+        V({"a4@111:zxLang1", "a7@168:zxLang1"}));
 }
 
 TEST(ScanLiterals, TextCallsExcludedShortAndOneCharacterLiteralsArePassedOver) {
@@ -71,14 +73,16 @@ TEST(ScanLiterals, TextCallsExcludedShortAndOneCharacterLiteralsArePassedOver) {
     skipLines.Add("");
     skipLines.Add("NoTr");
     settings.SkipLines = &skipLines;
-    EXPECT_EQ(Found("procedure TForm1.Go;\nbegin\n  A(zxLang1.GetTextOrDefault('ID_1'), 'é', 'skip');\n"
-                    "  A('ab'); B('notr', 'cd');\n  A('ef');\nend;\n",
-                    settings),
-              V({"ef@112:zxLang1"}));
+    EXPECT_EQ(
+        Found("procedure TForm1.Go;\nbegin\n  A(zxLang1.GetTextOrDefault('ID_1'), 'é', 'skip');\n"
+              "  A('ab'); B('notr', 'cd');\n  A('ef');\nend;\n",
+              settings),
+        V({"ef@112:zxLang1"}));
 }
 
 TEST(ScanLiterals, ReplacementKeepsExpressionsValidAndTheCommentClosed) {
-    const AnsiString text = AnsiString(Header) + "procedure TForm1.Go;\nbegin\n  S := #13'ab*)c''d'#10;\nend;\n";
+    const AnsiString text =
+        AnsiString(Header) + "procedure TForm1.Go;\nbegin\n  S := #13'ab*)c''d'#10;\nend;\n";
     TScanSettings settings;
     const auto found = ScanLiterals(text, settings, Target());
     ASSERT_EQ(found.size(), 1u);
@@ -88,7 +92,8 @@ TEST(ScanLiterals, ReplacementKeepsExpressionsValidAndTheCommentClosed) {
               " + PChar(zxLang1.GetTextOrDefault('IDS_0' (* 'ab* )c''d' *) )) + ");
     EXPECT_EQ(TypecastToPChar("X.Get('a');"), "PChar(X.Get('a'));");
     EXPECT_EQ(DisplayText("ääääääääääääääää"), "äääääääääääääää...");
-    EXPECT_EQ(WithIdentifier(" + X.Get('IDS_0' (* 'a' *) )", "Name"), " + X.Get('Name' (* 'a' *) )");
+    EXPECT_EQ(WithIdentifier(" + X.Get('IDS_0' (* 'a' *) )", "Name"),
+              " + X.Get('Name' (* 'a' *) )");
 }
 
 TEST(ScanLiterals, IdentifiersStepOverUsedOnesAndOnlyIdentifierCharactersAreValid) {
@@ -106,10 +111,11 @@ TEST(ScanLiterals, IdentifiersStepOverUsedOnesAndOnlyIdentifierCharactersAreVali
 }
 
 TEST(ScanLiterals, EveryCutOfAUnitScansWithSpansInsideTheText) {
-    const AnsiString unit = AnsiString(Header) +
-                            "const C = 'a' + #13; D: string = 'x'#$0D\n  + 'y';\nprocedure TForm1.Go;\n"
-                            "var S: string;\nbegin\n  case S of end; S := 'ab'#9'cd'; (* '{' *) { '(*' }\n"
-                            "  asm mov eax, 'ab' end; S := ^M'ef';\nend;\ninitialization\nend.\n";
+    const AnsiString unit =
+        AnsiString(Header) +
+        "const C = 'a' + #13; D: string = 'x'#$0D\n  + 'y';\nprocedure TForm1.Go;\n"
+        "var S: string;\nbegin\n  case S of end; S := 'ab'#9'cd'; (* '{' *) { '(*' }\n"
+        "  asm mov eax, 'ab' end; S := ^M'ef';\nend;\ninitialization\nend.\n";
     for (std::size_t cut = 0; cut <= unit.size(); ++cut) {
         const AnsiString text = unit.substr(0, cut);
         for (const TFoundLiteral& each : ScanLiterals(text, {}, Target()))
@@ -138,13 +144,17 @@ TEST(ScanLiterals, DelphiDeclarationFormsAndConditionalAlternativesKeepRoutinesA
 }
 
 TEST(ScanLiterals, CaseLabelsAreConstantContextsUpToEachBranch) {
-    const AnsiString text = AnsiString(Header) +
-                            "procedure TForm1.Go;\nbegin\n  case S of\n    'ab', ('cd'): if X then A('e1')"
-                            " else A('e2') else A('e3');\n  end;\n  case S of 'gh': begin A('e4'); end;"
-                            " 'ij'..'kl': A('e5'); otherwise A('e6'); A('e7') end;\n  A('e8');\nend;\n";
+    const AnsiString text =
+        AnsiString(Header) +
+        "procedure TForm1.Go;\nbegin\n  case S of\n    'ab', ('cd'): if X then A('e1')"
+        " else A('e2') else A('e3');\n  end;\n  case S of 'gh': begin A('e4'); end;"
+        " 'ij'..'kl': A('e5'); otherwise A('e6'); A('e7') end;\n  A('e8');\nend;\n";
     std::vector<std::string> seen;
     for (const TFoundLiteral& each : ScanLiterals(text, {}, Target()))
-        seen.push_back(each.Value + (each.ConstantContext ? " label" : each.Skipped() ? " skipped" : ""));
-    EXPECT_EQ(seen, std::vector<std::string>({"ab label", "cd label", "e1", "e2", "e3", "gh label", "e4",
-                                              "ij label", "kl label", "e5", "e6", "e7", "e8"}));
+        seen.push_back(each.Value + (each.ConstantContext ? " label"
+                                     : each.Skipped()     ? " skipped"
+                                                          : ""));
+    EXPECT_EQ(seen,
+              std::vector<std::string>({"ab label", "cd label", "e1", "e2", "e3", "gh label", "e4",
+                                        "ij label", "kl label", "e5", "e6", "e7", "e8"}));
 }

@@ -4,8 +4,8 @@
 #include "ClxTestSupport.h"
 #include "ExpertTestSupport.h"
 
-#include "clx/Grids.h"
 #include "clx/FormData.h"
+#include "clx/Grids.h"
 #include "editor/QzxTransEditor.h"
 #include "ide/Q_BadIDsForm.h"
 #include "ide/Q_stridrepl.h"
@@ -68,7 +68,8 @@ protected:
     // The 1-based line of the unit holding Text.
     Integer LineOf(const char* Unit, const std::string& Text) {
         const std::string source = Source(Unit);
-        return Integer(std::count(source.begin(), source.begin() + long(source.find(Text)), '\n')) + 1;
+        return Integer(std::count(source.begin(), source.begin() + long(source.find(Text)), '\n')) +
+               1;
     }
     void CheckForm(const char* FormName) {
         frmzxLang->lvFormNames->SetSelected(nullptr);
@@ -98,8 +99,10 @@ protected:
         return Supports<INTAFormEditor>(Module(Unit), IID_INTAFormEditor)->GetFormDesigner();
     }
     // The user types a new identifier into the Strings list's cell of ID.
-    static void RenameInEditor(TzxTransEditFrm& Editor, const AnsiString& ID, const AnsiString& NewID) {
-        for (TTreeNode* node = Editor.TreeView->Items()->GetFirstNode(); node; node = node->GetNext())
+    static void RenameInEditor(TzxTransEditFrm& Editor, const AnsiString& ID,
+                               const AnsiString& NewID) {
+        for (TTreeNode* node = Editor.TreeView->Items()->GetFirstNode(); node;
+             node = node->GetNext())
             if (node->Text() == "Strings")
                 node->SetSelected(true);
         TStringGrid& grid = *Editor.Grid1;
@@ -118,7 +121,8 @@ protected:
     // Saves the window's picture in the test output's ide directory.
     static void Shot(QWidget* Window, const std::string& Name) {
         std::filesystem::create_directories(zxtest::TestOutputDir() + "/ide");
-        Window->grab().toImage().save(QString::fromStdString(zxtest::TestOutputDir() + "/ide/" + Name));
+        Window->grab().toImage().save(
+            QString::fromStdString(zxtest::TestOutputDir() + "/ide/" + Name));
     }
     // The replacement dialog with Orders.pas chosen and its calls found.
     static TfrmStrReplace& FoundInOrders(TCustomForm& Form) {
@@ -132,7 +136,8 @@ protected:
         std::vector<std::string> rows;
         for (Integer index = 0; index < Dialog.lvSourceLines->Items()->Count(); ++index) {
             const TListItem* row = Dialog.lvSourceLines->Items()->Item(index);
-            rows.push_back(row->Caption() + "|" + row->SubItems()->Get(0) + "|" + row->SubItems()->Get(1));
+            rows.push_back(row->Caption() + "|" + row->SubItems()->Get(0) + "|" +
+                           row->SubItems()->Get(1));
         }
         return rows;
     }
@@ -148,13 +153,17 @@ TEST_F(TStringIDsTest, FormCheckListsUnusedAndMissingIdentifiersByTheirQualifier
     EXPECT_TRUE(frmBadIDs->Visible()) << "shown, not modal";
     const std::string file = File("Orders.pas");
     const auto line = [&](const char* Text) { return std::to_string(LineOf("Orders.pas", Text)); };
-    EXPECT_EQ(Rows(), std::vector<std::string>({
-                          "IDS_Unused|Not used in source of current module.|Index: 1|" + file,
-                          "IDS_Commented|Not used in source of current module.|Index: 2|" + file,
-                          "IDS_MissingC|Not found in OrdersForm.zxLang1|Line: " + line("IDS_MissingC") + "|" + file,
-                          "IDS_NotInMain|Not found in MainForm.zxLang1|Line: " + line("IDS_NotInMain") + "|" + file,
-                          "IDS_Missing|Not found in OrdersForm.zxLang1|Line: " + line("IDS_Other") + "|" + file,
-                      }));
+    EXPECT_EQ(
+        Rows(),
+        std::vector<std::string>({
+            "IDS_Unused|Not used in source of current module.|Index: 1|" + file,
+            "IDS_Commented|Not used in source of current module.|Index: 2|" + file,
+            "IDS_MissingC|Not found in OrdersForm.zxLang1|Line: " + line("IDS_MissingC") + "|" +
+                file,
+            "IDS_NotInMain|Not found in MainForm.zxLang1|Line: " + line("IDS_NotInMain") + "|" +
+                file,
+            "IDS_Missing|Not found in OrdersForm.zxLang1|Line: " + line("IDS_Other") + "|" + file,
+        }));
     EXPECT_EQ(frmBadIDs->StatusBar1->Panels()->Items(1)->Text(), "5");
     Shot(frmBadIDs->Handle(), "bad-string-ids.png");
 
@@ -180,7 +189,8 @@ TEST_F(TStringIDsTest, AFormWithEveryIdentifierResolvedIsReportedAndAnUnreadable
     Dialogs.Answer(mrOk);
     CheckForm("MainForm");
     EXPECT_EQ(Dialogs.PendingAnswers(), 0) << "one message only";
-    EXPECT_EQ(Dialogs.LastRequest().Text, "Couldnot open file:\n" + File("Gone.pas") + "\nUnit skipped!");
+    EXPECT_EQ(Dialogs.LastRequest().Text,
+              "Couldnot open file:\n" + File("Gone.pas") + "\nUnit skipped!");
     EXPECT_EQ(Dialogs.LastRequest().DlgType, mtError);
 }
 
@@ -198,8 +208,10 @@ TEST_F(TStringIDsTest, UnitCheckWithoutFormLeavesUnqualifiedCallsUnchecked) {
     ASSERT_TRUE(frmBadIDs);
     const std::string file = File("Example.dpr");
     EXPECT_EQ(Rows(), std::vector<std::string>({
-                          "IDS_Loose|Can't be autochecked.|Line: " + std::to_string(LineOf("Example.dpr", "IDS_Loose")) + "|" + file,
-                          "IDS_Gone|Not found in OrdersForm.zxLang1|Line: " + std::to_string(LineOf("Example.dpr", "IDS_Gone")) + "|" + file,
+                          "IDS_Loose|Can't be autochecked.|Line: " +
+                              std::to_string(LineOf("Example.dpr", "IDS_Loose")) + "|" + file,
+                          "IDS_Gone|Not found in OrdersForm.zxLang1|Line: " +
+                              std::to_string(LineOf("Example.dpr", "IDS_Gone")) + "|" + file,
                       }));
 }
 
@@ -258,7 +270,8 @@ TEST_F(TStringIDsTest, RowsLeadToTheSourceLineAndToTheIdentifiersCurrentIndex) {
     frmBadIDs->IDsList->SetSelected(FindingRow("IDS_Unused"));
     Dialogs.Answer(mrOk);
     frmBadIDs->IDsList->OnDblClick(frmBadIDs->IDsList);
-    EXPECT_EQ(Dialogs.LastRequest().Text, "The string ID IDS_Unused is no longer in OrdersForm.zxLang1.");
+    EXPECT_EQ(Dialogs.LastRequest().Text,
+              "The string ID IDS_Unused is no longer in OrdersForm.zxLang1.");
 }
 
 TEST_F(TStringIDsTest, SourceHookSearchesTheEditedComponentsUnit) {
@@ -272,11 +285,11 @@ TEST_F(TStringIDsTest, SourceHookSearchesTheEditedComponentsUnit) {
 }
 
 TEST_F(TStringIDsTest, RenameInTheEditorRewritesOnlyTheComponentsCallsInTheChosenUnits) {
-    const std::string main =
-        Insert("Main.pas", "\nprocedure Y;\nbegin\n"
-                           "  S := OrdersForm.zxLang1.GetText('IDS_Used') + zxLang1.GetText('IDS_Used');\n"
-                           "  S := OrdersForm.zxLang1.GetText('IDS_UsedMore'); { GetText('IDS_Used') }\n"
-                           "  S := 'IDS_Used';\nend;\n");
+    const std::string main = Insert(
+        "Main.pas", "\nprocedure Y;\nbegin\n"
+                    "  S := OrdersForm.zxLang1.GetText('IDS_Used') + zxLang1.GetText('IDS_Used');\n"
+                    "  S := OrdersForm.zxLang1.GetText('IDS_UsedMore'); { GetText('IDS_Used') }\n"
+                    "  S := 'IDS_Used';\nend;\n");
     const std::string ordersBefore = Source("Orders.pas");
     const Integer mainLine = LineOf("Main.pas", "OrdersForm.zxLang1.GetText('IDS_Used')");
     const Integer ordersLine = LineOf("Orders.pas", "IDS_MissingC");
@@ -285,7 +298,8 @@ TEST_F(TStringIDsTest, RenameInTheEditorRewritesOnlyTheComponentsCallsInTheChose
         Dialogs.Answer(mrYes);
         Dialogs.AnswerModal(mrNone, [&](TCustomForm& Form) {
             auto& dialog = dynamic_cast<TfrmStrReplace&>(Form);
-            EXPECT_EQ(dialog.lbUnits->Items()->Text(), "Data.pas\nExample.dpr\nMain.pas\nOrders.pas\n");
+            EXPECT_EQ(dialog.lbUnits->Items()->Text(),
+                      "Data.pas\nExample.dpr\nMain.pas\nOrders.pas\n");
             dialog.btAddAllClick(&dialog);
             dialog.lbSelectedUnits->SetSelected(0, true);
             dialog.lbSelectedUnits->SetSelected(1, true);
@@ -295,14 +309,18 @@ TEST_F(TStringIDsTest, RenameInTheEditorRewritesOnlyTheComponentsCallsInTheChose
             EXPECT_EQ(dialog.lbUnitFile->Caption(), "Unit file: Main.pas");
             Shot(dialog.Handle(), "string-id-replacement.png");
             EXPECT_EQ(dialog.btReplace->Caption(), "&Replace");
-            EXPECT_EQ(SourceRows(dialog),
-                      std::vector<std::string>({std::to_string(mainLine) +
-                                                "|  S := OrdersForm.zxLang1.GetText('IDS_Used') + zxLang1.GetText('IDS_Used');"
-                                                "|  S := OrdersForm.zxLang1.GetText('IDS_Renamed') + zxLang1.GetText('IDS_Used');"}));
+            EXPECT_EQ(
+                SourceRows(dialog),
+                std::vector<std::string>(
+                    {std::to_string(mainLine) +
+                     "|  S := OrdersForm.zxLang1.GetText('IDS_Used') + zxLang1.GetText('IDS_Used');"
+                     "|  S := OrdersForm.zxLang1.GetText('IDS_Renamed') + "
+                     "zxLang1.GetText('IDS_Used');"}));
             dialog.btReplace->Click();
             EXPECT_EQ(dialog.lbUnitFile->Caption(), "Unit file: Orders.pas");
             ASSERT_EQ(SourceRows(dialog).size(), 1u) << "the call through Self only";
-            EXPECT_EQ(dialog.lvSourceLines->Items()->Item(0)->Caption(), std::to_string(ordersLine));
+            EXPECT_EQ(dialog.lvSourceLines->Items()->Item(0)->Caption(),
+                      std::to_string(ordersLine));
             dialog.btReplace->Click();
         });
         RenameInEditor(editor, "IDS_Used", "IDS_Renamed");
@@ -312,12 +330,15 @@ TEST_F(TStringIDsTest, RenameInTheEditorRewritesOnlyTheComponentsCallsInTheChose
     TTranslationsEditor(Orders, DesignerOf("Orders.pas")).ExecuteVerb(0);
 
     const std::string renamedMain = Source("Main.pas");
-    EXPECT_NE(renamedMain.find("OrdersForm.zxLang1.GetText('IDS_Renamed') + zxLang1.GetText('IDS_Used');"),
+    EXPECT_NE(renamedMain.find(
+                  "OrdersForm.zxLang1.GetText('IDS_Renamed') + zxLang1.GetText('IDS_Used');"),
               std::string::npos);
-    EXPECT_NE(renamedMain.find("GetText('IDS_UsedMore'); { GetText('IDS_Used') }\n  S := 'IDS_Used';"),
-              std::string::npos);
+    EXPECT_NE(
+        renamedMain.find("GetText('IDS_UsedMore'); { GetText('IDS_Used') }\n  S := 'IDS_Used';"),
+        std::string::npos);
     std::string expected = ordersBefore;
-    expected.replace(expected.find("Self.zxLang1.GetText('IDS_Used')"), 32, "Self.zxLang1.GetText('IDS_Renamed')");
+    expected.replace(expected.find("Self.zxLang1.GetText('IDS_Used')"), 32,
+                     "Self.zxLang1.GetText('IDS_Renamed')");
     EXPECT_EQ(Source("Orders.pas"), expected) << "only the call through Self";
     ASSERT_TRUE(Host.Undo(File("Main.pas")));
     EXPECT_EQ(Source("Main.pas"), main) << "one undo step per unit";
@@ -326,7 +347,8 @@ TEST_F(TStringIDsTest, RenameInTheEditorRewritesOnlyTheComponentsCallsInTheChose
 TEST_F(TStringIDsTest, CancelledOrEditedRenameLeavesTheSourceAsTheUserSaid) {
     const std::string before = Source("Orders.pas");
     WideString to = UTF8Decode("IDS_New");
-    Dialogs.AnswerModal(mrNone, [](TCustomForm& Form) { FoundInOrders(Form).SetModalResult(mrCancel); });
+    Dialogs.AnswerModal(mrNone,
+                        [](TCustomForm& Form) { FoundInOrders(Form).SetModalResult(mrCancel); });
     Expert->OnChangeStrID("OrdersForm", UTF8Decode("IDS_Used"), to);
     EXPECT_EQ(Source("Orders.pas"), before);
 
@@ -341,6 +363,7 @@ TEST_F(TStringIDsTest, CancelledOrEditedRenameLeavesTheSourceAsTheUserSaid) {
     });
     Expert->OnChangeStrID("OrdersForm", UTF8Decode("IDS_Used"), to);
     EXPECT_EQ(UTF8Encode(to), "IDS_New");
-    EXPECT_NE(Source("Orders.pas").find("\n  Caption := 'typed';  Hint := 'x';\n"), std::string::npos)
+    EXPECT_NE(Source("Orders.pas").find("\n  Caption := 'typed';  Hint := 'x';\n"),
+              std::string::npos)
         << "the edited result line, kept on one line";
 }

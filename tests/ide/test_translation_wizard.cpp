@@ -4,12 +4,12 @@
 #include "ClxTestSupport.h"
 #include "ExpertTestSupport.h"
 
+#include "TestSupport.h"
 #include "clx/FormData.h"
 #include "editor/QzxLangRT.h"
 #include "ide/QTranslationWizard.h"
 #include "runtime/QzxLngLnk.h"
 #include "runtime/ZxLangRuntime.h"
-#include "TestSupport.h"
 
 using namespace experttest;
 
@@ -152,7 +152,8 @@ TEST_F(TWizardTest, ANewDispatcherAndAContainerOnAFormNotChosenLinkTheComponents
     EXPECT_FALSE(Orders->LangDispatcher()) << "not among the chosen forms";
     EXPECT_FALSE(Expert->IsFileOpen(File("Main.pas")));
     const std::string mainForm = hosttest::ReadFile(File("Main.xfm"));
-    for (const char* stored : {"TzxLangLinked", "DataModule1.zxLangDispatcher1", "OrdersForm.zxLang1"})
+    for (const char* stored :
+         {"TzxLangLinked", "DataModule1.zxLangDispatcher1", "OrdersForm.zxLang1"})
         EXPECT_NE(mainForm.find(stored), std::string::npos) << stored;
 }
 

@@ -49,7 +49,8 @@ template <typename T> T& Named(TComponent& Form, const AnsiString& Name) {
 void EditCell(TStringGrid& Grid, Integer ACol, Integer ARow, const AnsiString& Text) {
     Grid.SetCol(ACol);
     Grid.SetRow(ARow);
-    QKeyEvent f2(QEvent::KeyPress, Qt::Key_F2, Qt::NoModifier), enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QKeyEvent f2(QEvent::KeyPress, Qt::Key_F2, Qt::NoModifier),
+        enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
     QApplication::sendEvent(Grid.Handle(), &f2);
     Grid.InplaceEditor()->SelectAll();
     Grid.InplaceEditor()->SetSelText(Text);
@@ -97,7 +98,9 @@ protected:
                                                     const char* Unit = "Main.pas") {
         return GetPropertyEditor(Component, GetPropInfo(Component, Name), DesignerOf(Unit));
     }
-    std::unique_ptr<TComponentEditor> LangEditor() { return GetComponentEditor(Lang, DesignerOf("Main.pas")); }
+    std::unique_ptr<TComponentEditor> LangEditor() {
+        return GetComponentEditor(Lang, DesignerOf("Main.pas"));
+    }
     bool MainModified() { return Module("Main.pas")->FormModified(); }
     void SaveMain() {
         ASSERT_TRUE(Host.SaveFile(File("Main.pas")));
@@ -131,7 +134,8 @@ TEST(TzxLangPackages, EachLoadsIntoAHostOfItsVersionAndTheOtherHostsRefuseIt) {
             if (packageVersion != hostVersion) {
                 dialogs.Answer(mrOk);
                 EXPECT_FALSE(host.LoadPackage(PackageFile(packageVersion)));
-                EXPECT_NE(host.Messages().back().find("built for IDE version " + IDEVersionName(packageVersion)),
+                EXPECT_NE(host.Messages().back().find("built for IDE version " +
+                                                      IDEVersionName(packageVersion)),
                           std::string::npos);
                 continue;
             }
@@ -141,7 +145,8 @@ TEST(TzxLangPackages, EachLoadsIntoAHostOfItsVersionAndTheOtherHostsRefuseIt) {
                                      "talvenko:TzxFormStorage Talvenko:TzxLangCombo ");
             ASSERT_EQ(GetRegisteredActions().size(), 1u);
             EXPECT_EQ(GetRegisteredActions()[0].Category, "zxLang");
-            EXPECT_EQ(std::string(GetRegisteredActions()[0].ActionClass->Name), "TzxLangChangeLanguage");
+            EXPECT_EQ(std::string(GetRegisteredActions()[0].ActionClass->Name),
+                      "TzxLangChangeLanguage");
             EXPECT_EQ(GetLibraryExperts().size(), 1u);
             ASSERT_TRUE(host.UnloadPackage(PackageFile(packageVersion)));
             EXPECT_EQ(PaletteText(), "");
@@ -169,7 +174,9 @@ TEST_F(TPackageEditors, EveryRegistrationGivesItsEditorToItsClassAndProperty) {
         {tlv, {"ListView_TreeView_Items", "Hints"}, "TzxStringsProperty"},
         {linked, {"CommonContainer"}, "TCommonContainerProperty"},
         {Lang, {"ExtendedTranslations"}, "TExtendedTranslationsProperty"},
-        {Lang, {"DoNotTranslate", "ExcludedProperties", "SmartExcludeProps"}, "TExcludePropertyEditor"},
+        {Lang,
+         {"DoNotTranslate", "ExcludedProperties", "SmartExcludeProps"},
+         "TExcludePropertyEditor"},
         {Lang, {"Language"}, "TActiveLanguageProperty"},
         {dispatcher, {"Language"}, "TActiveLanguageProperty"},
         {combo, {"LanguageInfos"}, "TComboConfigurationProperty"},
@@ -188,9 +195,11 @@ TEST_F(TPackageEditors, EveryRegistrationGivesItsEditorToItsClassAndProperty) {
     EXPECT_EQ(PropertyEditor(Lang, "Language")->GetAttributes(),
               (TPropertyAttributes{paValueList, paMultiSelect, paRevertable}));
     for (TComponent* component : {Lang, linked, tlv})
-        EXPECT_EQ(ClassNameOf(*GetComponentEditor(component, DesignerOf("Main.pas"))), "TTranslationsEditor");
+        EXPECT_EQ(ClassNameOf(*GetComponentEditor(component, DesignerOf("Main.pas"))),
+                  "TTranslationsEditor");
     for (TComponent* component : {dispatcher, combo})
-        EXPECT_EQ(ClassNameOf(*GetComponentEditor(component, DesignerOf("Main.pas"))), "TDispatcherEditor");
+        EXPECT_EQ(ClassNameOf(*GetComponentEditor(component, DesignerOf("Main.pas"))),
+                  "TDispatcherEditor");
 }
 
 TEST_F(TPackageEditors, EveryVerbCollectsFirstAndTheFormIsMarkedWhenCollectingChangedTheLists) {
@@ -242,7 +251,8 @@ TEST_F(TPackageEditors, TheEditorWritesBackAndARaisingEditorLeavesTheComponentAs
     editor->ExecuteVerb(0);
     EXPECT_EQ(Dialogs.PendingAnswers(), 0);
     EXPECT_TRUE(MainModified());
-    EXPECT_NE(LineHolding(ListOf(Lang, "Captions"), "OrdersButton").find("\1Bestellungen..."), std::string::npos);
+    EXPECT_NE(LineHolding(ListOf(Lang, "Captions"), "OrdersButton").find("\1Bestellungen..."),
+              std::string::npos);
 
     SaveMain();
     Drop("TButton", "Main.pas");
@@ -256,14 +266,15 @@ TEST_F(TPackageEditors, TheEditorWritesBackAndARaisingEditorLeavesTheComponentAs
 
 TEST_F(TPackageEditors, EachListPropertyOpensTheEditorOnItsOwnKind) {
     const std::pair<const char*, const char*> kinds[] = {
-        {"Captions", "Captions"}, {"Hints", "Hints"},     {"MultiLines", "Multilines"},
+        {"Captions", "Captions"},    {"Hints", "Hints"},        {"MultiLines", "Multilines"},
         {"DlgsCaptions", "Dialogs"}, {"OtherStrings", "Other"}, {"CharSets", "CharSets"}};
     for (const auto& [property, kind] : kinds)
         EXPECT_EQ(EditorCaption([&] { PropertyEditor(Lang, property)->Edit(); }),
                   AnsiString("Translation Editor - ") + kind);
     TComponent* tlv = Drop("TzxLangTLV", "Data.pas");
-    EXPECT_EQ(EditorCaption([&] { PropertyEditor(tlv, "ListView_TreeView_Items", "Data.pas")->Edit(); }),
-              "Translation Editor - ListView_TreeView_Items");
+    EXPECT_EQ(
+        EditorCaption([&] { PropertyEditor(tlv, "ListView_TreeView_Items", "Data.pas")->Edit(); }),
+        "Translation Editor - ListView_TreeView_Items");
     EXPECT_EQ(EditorCaption([&] { PropertyEditor(Lang, "ExtendedTranslations")->Edit(); }),
               "Translation Editor - Extended Translations");
 }
@@ -295,7 +306,8 @@ TEST_F(TPackageEditors, ExclusionListsOpenTheirPagesAndDoubleClicksOpenTheLangua
     TComponent* combo = Drop("TzxLangCombo", "Main.pas");
     SetObjectProp(combo, "zxLang", Lang);
     AnsiString comboEditor;
-    Dialogs.AnswerModal(mrCancel, [&comboEditor](TCustomForm& Form) { comboEditor = Form.ClassName(); });
+    Dialogs.AnswerModal(mrCancel,
+                        [&comboEditor](TCustomForm& Form) { comboEditor = Form.ClassName(); });
     GetComponentEditor(combo, DesignerOf("Main.pas"))->Edit();
     EXPECT_EQ(comboEditor, "TfrmZxLangComboEditor");
 }

@@ -465,8 +465,9 @@ TEST(DispatcherTextFile, SavingAllGivesTheTextOfEachFormSavedInTurn) {
     TTempDir dir;
     const AnsiString inTurn = dir.File("in-turn.zxl");
     const AnsiString atOnce = dir.File("at-once.zxl");
-    const AnsiString text = "[Captions]\nOrderForm.Button1=old\nTOther.Button1=other\n"
-                            "torderform.button1=older spelling\n\n[Strings]\nCustomerForm.Greeting=x\n";
+    const AnsiString text =
+        "[Captions]\nOrderForm.Button1=old\nTOther.Button1=other\n"
+        "torderform.button1=older spelling\n\n[Strings]\nCustomerForm.Greeting=x\n";
     WriteFileText(inTurn, text);
     WriteFileText(atOnce, text);
     std::unique_ptr<TOrderForm> order(NewAuthoredForm<TOrderForm>(OrderWords, 3));

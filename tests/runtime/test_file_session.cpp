@@ -104,7 +104,9 @@ protected:
         Previous = Bytes(Dir.File("before") + GetParam());
     }
 
-    WideString Name(const std::string& Base) const { return UTF8Decode(Dir.File(Base) + GetParam()); }
+    WideString Name(const std::string& Base) const {
+        return UTF8Decode(Dir.File(Base) + GetParam());
+    }
 
     // Each form saved straight into the file, one after the other, as
     // before file sessions; a form that raises is skipped.
@@ -117,9 +119,7 @@ protected:
         }
     }
 
-    std::vector<TForm*> Project() const {
-        return {Forms[0].get(), Forms[1].get(), Forms[2].get()};
-    }
+    std::vector<TForm*> Project() const { return {Forms[0].get(), Forms[1].get(), Forms[2].get()}; }
 
     TTempDir Dir;
     std::vector<std::unique_ptr<TForm>> Forms;
@@ -150,7 +150,8 @@ TEST_P(FileSession, FormByFormGivesTheBytesOfSavingEachStraightAndReplacesTheFil
         LangOf(*form).Captions()->Clear();
     for (TForm* form : Project())
         LangOf(*form).LoadAllFromFile(UTF8Decode(session), true);
-    EXPECT_EQ(LangOf(*Forms[1]).Captions()->Get(1), Line({"Button1", "OK customer", "Gut customer"}));
+    EXPECT_EQ(LangOf(*Forms[1]).Captions()->Get(1),
+              Line({"Button1", "OK customer", "Gut customer"}));
     EXPECT_EQ(LangOf(*Forms[0]).Captions()->Count(), 3);
 }
 
@@ -168,8 +169,7 @@ TEST_P(FileSession, AFormThatFailsHalfWayLeavesItsEntriesAsTheFileHeldThem) {
     TzxFileSession file(session);
     for (TForm* form : Project()) {
         if (form == Forms[1].get() && !zxIsBinaryFile(session))
-            EXPECT_THROW(LangOf(*form).SaveAllToFile(UTF8Decode(session), u"~!@#"),
-                         ELanguageError);
+            EXPECT_THROW(LangOf(*form).SaveAllToFile(UTF8Decode(session), u"~!@#"), ELanguageError);
         else
             LangOf(*form).SaveAllToFile(UTF8Decode(session), u"~!@#");
     }

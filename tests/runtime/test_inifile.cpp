@@ -117,8 +117,17 @@ TEST(MemIniFileCase, NonAsciiNamesFoldToo) {
 
 TEST(MemIniFileCase, KeysSharingALetterBeyondASCIIOrderByWhatFollows) {
     TMemIniFile ini("");
-    ini.WriteStrings("S", {{"\xC3\x84" "b", "1"}, {"\xC3\xA4" "A", "2"}, {"\xC3\xA9", "3"}, {"\xC3\xA8", "4"}});
-    EXPECT_EQ(ini.Text(), "[S]\n\xC3\xA4" "A=2\n\xC3\x84" "b=1\n\xC3\xA8=4\n\xC3\xA9=3\n\n");
+    ini.WriteStrings("S", {{"\xC3\x84"
+                            "b",
+                            "1"},
+                           {"\xC3\xA4"
+                            "A",
+                            "2"},
+                           {"\xC3\xA9", "3"},
+                           {"\xC3\xA8", "4"}});
+    EXPECT_EQ(ini.Text(), "[S]\n\xC3\xA4"
+                          "A=2\n\xC3\x84"
+                          "b=1\n\xC3\xA8=4\n\xC3\xA9=3\n\n");
 }
 
 // One key holds a broken sequence where the other's character begins one
@@ -389,9 +398,14 @@ TEST(MemIniFileWrite, RefusesWhatWouldNotReadBackAndStoresNothing) {
         const char* Key;
         const char* Value;
     } unwritable[] = {
-        {"S", "k", "a\n[Evil]\nx=1"}, {"S", "k", "a\rb"},    {"S", "k\n", "v"},
-        {"S\r\nT", "k", "v"},        {"S", ";k", "v"},        {"S", "[a", "b]"},
-        {"S", "a=b", "c"},            {"S", "[", "]"},
+        {"S", "k", "a\n[Evil]\nx=1"},
+        {"S", "k", "a\rb"},
+        {"S", "k\n", "v"},
+        {"S\r\nT", "k", "v"},
+        {"S", ";k", "v"},
+        {"S", "[a", "b]"},
+        {"S", "a=b", "c"},
+        {"S", "[", "]"},
     };
     for (const auto& entry : unwritable) {
         TMemIniFile ini("");

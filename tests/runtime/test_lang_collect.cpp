@@ -193,8 +193,8 @@ TEST_F(LangCollect, GivesEachTextOfTheFormItsLine) {
     EXPECT_TRUE(HasKey(Lang->Hints(), "Edit1")) << "an empty hint is a text too";
     EXPECT_EQ(Lang->DisplayLabels()->Text(), Lines({Line({"Field1", "Customer", "", ""})}));
     const AnsiString formFont = Form->Font()->Name();
-    EXPECT_EQ(Lang->Fonts()->Text(), Lines({Line({"TCollectForm", formFont, "", ""}),
-                                            Line({"Label1", "Serif", "", ""})}))
+    EXPECT_EQ(Lang->Fonts()->Text(),
+              Lines({Line({"TCollectForm", formFont, "", ""}), Line({"Label1", "Serif", "", ""})}))
         << "controls that follow their parent's font have no line";
     EXPECT_EQ(Lang->CharSets()->Text(), Lines({Line({"TCollectForm", "DEFAULT_CHARSET", "", ""}),
                                                Line({"Label1", "DEFAULT_CHARSET", "", ""})}));
@@ -443,7 +443,8 @@ TEST_F(LangCollect, RemovesExactlyTheLinesOfAnExcludedText) {
     EXPECT_EQ(list->Text(), Line({"E1.TextX", "v"}) + "\n" + Line({"E10.Text", "v"}) + "\n");
 
     TStrings* items = Lang->Collections();
-    for (const char* key : {"G.Cols[0].Title", "G.Cols[1].Title", "G.Cols[1].TitleX", "G.Rows[0].A"})
+    for (const char* key :
+         {"G.Cols[0].Title", "G.Cols[1].Title", "G.Cols[1].TitleX", "G.Rows[0].A"})
         items->Add(Line({key, "v"}));
     Lang->RemoveSmartExcl(*items, "G", "Cols[1].Title", stCollections);
     EXPECT_EQ(items->Count(), 3);

@@ -33,10 +33,10 @@ TEST(MsgDlgButtons, EveryOtherSetGetsItsOwnButtons) {
               (Buttons{mbNo, mbOk, mbIgnore}));
     EXPECT_EQ(zxMsgDlgButtons(TMsgDlgButtons{}), (Buttons{mbOk})) << "a box can always be closed";
     EXPECT_EQ(zxMsgDlgButtons(TMsgDlgButtons{mbNone, mbRetry}), (Buttons{mbRetry}));
-    EXPECT_EQ(zxMsgDlgButtons(TMsgDlgButtons{mbOk, mbCancel, mbYes, mbNo, mbAbort, mbRetry,
-                                             mbIgnore})
-                  .size(),
-              7u);
+    EXPECT_EQ(
+        zxMsgDlgButtons(TMsgDlgButtons{mbOk, mbCancel, mbYes, mbNo, mbAbort, mbRetry, mbIgnore})
+            .size(),
+        7u);
 }
 
 TEST(MsgDlgButtons, RefusesTheSetOfEveryValue) {
@@ -51,9 +51,8 @@ TMsgDlgTexts GermanTexts() {
 }
 
 TEST(MessageBoxRequest, TakesCaptionAndButtonTextsFromTheTextsAndGivesEachButtonItsCode) {
-    TMessageBoxRequest request = zxMessageBoxRequest("Title", "Sure?", mtWarning,
-                                                     {mbYes, mbNo, mbCancel}, mbNo, nullptr,
-                                                     GermanTexts());
+    TMessageBoxRequest request = zxMessageBoxRequest(
+        "Title", "Sure?", mtWarning, {mbYes, mbNo, mbCancel}, mbNo, nullptr, GermanTexts());
     EXPECT_EQ(request.Caption, "Warnung");
     EXPECT_EQ(request.Text, "Sure?");
     EXPECT_EQ(request.DlgType, mtWarning);
@@ -74,22 +73,22 @@ TEST(MessageBoxRequest, ACustomBoxTakesTheCallersCaption) {
 }
 
 TEST(MessageBoxRequest, KeepsTheButtonsInTheOrderGivenAndLeavesOutNone) {
-    TMessageBoxRequest request = zxMessageBoxRequest(
-        "", "", mtError, {mbRetry, mbNone, mbOk}, mbNone, nullptr, DefaultMsgDlgTexts());
+    TMessageBoxRequest request = zxMessageBoxRequest("", "", mtError, {mbRetry, mbNone, mbOk},
+                                                     mbNone, nullptr, DefaultMsgDlgTexts());
     EXPECT_EQ(request.Caption, "Error");
     EXPECT_EQ(CaptionsOf(request), (std::vector<AnsiString>{"&Retry", "OK"}));
 }
 
 TEST(MessageBoxRequest, MakesNoButtonTheDefaultUnlessOneEqualsIt) {
     const std::vector<TMsgDlgBtn> buttons{mbYes, mbNo};
-    EXPECT_EQ(zxMessageBoxRequest("", "", mtInformation, buttons, mbNone, nullptr,
-                                  DefaultMsgDlgTexts())
-                  .DefaultButton,
-              -1);
-    EXPECT_EQ(zxMessageBoxRequest("", "", mtInformation, buttons, mbIgnore, nullptr,
-                                  DefaultMsgDlgTexts())
-                  .DefaultButton,
-              -1);
+    EXPECT_EQ(
+        zxMessageBoxRequest("", "", mtInformation, buttons, mbNone, nullptr, DefaultMsgDlgTexts())
+            .DefaultButton,
+        -1);
+    EXPECT_EQ(
+        zxMessageBoxRequest("", "", mtInformation, buttons, mbIgnore, nullptr, DefaultMsgDlgTexts())
+            .DefaultButton,
+        -1);
     EXPECT_EQ(zxMessageBoxRequest("", "", mtInformation, {mbNone, mbYes}, mbNone, nullptr,
                                   DefaultMsgDlgTexts())
                   .DefaultButton,
@@ -103,8 +102,7 @@ TEST(MessageBoxRequest, AConfirmationWithAPictureShowsThePictureAlone) {
     EXPECT_EQ(request.Caption, "Confirm");
     EXPECT_EQ(request.DlgType, mtCustom);
     EXPECT_EQ(request.Icon, &picture);
-    request = zxMessageBoxRequest("", "!", mtWarning, {mbOk}, mbOk, &picture,
-                                  DefaultMsgDlgTexts());
+    request = zxMessageBoxRequest("", "!", mtWarning, {mbOk}, mbOk, &picture, DefaultMsgDlgTexts());
     EXPECT_EQ(request.DlgType, mtWarning);
     EXPECT_EQ(request.Icon, &picture);
 }
@@ -149,9 +147,9 @@ protected:
 
 TEST_F(LangDialogs, AConfirmationSpeaksTheActiveLanguageAndReturnsThePressedButton) {
     Service.Answer(mrNo);
-    EXPECT_EQ(Lang->MessageDlg(u"Delete the file?", mtConfirmation, mbYesNoCancel, 0, mbNo,
-                               nullptr),
-              mrNo);
+    EXPECT_EQ(
+        Lang->MessageDlg(u"Delete the file?", mtConfirmation, mbYesNoCancel, 0, mbNo, nullptr),
+        mrNo);
     const TDialogRecord& box = Service.LastRequest();
     EXPECT_EQ(box.Caption, "Bestaetigen");
     EXPECT_EQ(box.Text, "Delete the file?");
@@ -163,8 +161,7 @@ TEST_F(LangDialogs, AConfirmationSpeaksTheActiveLanguageAndReturnsThePressedButt
     EXPECT_EQ(box.X, -1);
 
     Service.Answer(mrYes);
-    EXPECT_EQ(Lang->MessageDlg(u"Again?", mtConfirmation, mbYesNoCancel, 0, mbNo, nullptr),
-              mrYes);
+    EXPECT_EQ(Lang->MessageDlg(u"Again?", mtConfirmation, mbYesNoCancel, 0, mbNo, nullptr), mrYes);
 }
 
 TEST_F(LangDialogs, TheFirstLanguageShowsTheTextsWithTheirAccessKeys) {
@@ -220,9 +217,9 @@ TEST_F(LangDialogs, FormattedMessagesReadOnlyTheirArguments) {
 
 TEST_F(LangDialogs, TheFullFormTakesItsThreeButtonsInItsOrder) {
     Service.Answer(mrRetry);
-    EXPECT_EQ(Lang->MessageDlg(u"Box", u"Try", mtCustom, mbRetry, mbNone, mbOk, 0, 5, 6, mbNone,
-                               nullptr),
-              mrRetry);
+    EXPECT_EQ(
+        Lang->MessageDlg(u"Box", u"Try", mtCustom, mbRetry, mbNone, mbOk, 0, 5, 6, mbNone, nullptr),
+        mrRetry);
     const TDialogRecord& box = Service.LastRequest();
     EXPECT_EQ(box.Caption, "Box");
     EXPECT_EQ(box.ButtonCaptions, (std::vector<AnsiString>{"&Retry", "Gut"}));

@@ -510,8 +510,7 @@ TEST(LangExtendedStreaming, ValuesTravelAsBinaryDataWithTheirDelimiters) {
 class TDefinitionRecorder : public TFiler {
 public:
     explicit TDefinitionRecorder(TStream& Stream) : TFiler(Stream) {}
-    void DefineProperty(const AnsiString&, const TReaderProc&, const TWriterProc&,
-                        bool) override {}
+    void DefineProperty(const AnsiString&, const TReaderProc&, const TWriterProc&, bool) override {}
     void DefineBinaryProperty(const AnsiString& Name, const TStreamProc&, const TStreamProc&,
                               bool HasData) override {
         if (Name == "ValuesEx")

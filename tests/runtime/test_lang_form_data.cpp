@@ -233,8 +233,8 @@ TEST_F(InheritedTranslationData, UseInheritedDataWritesNone) {
 }
 
 TEST(TranslationLineEscape, ReadsBackEveryLineAndLeavesPlainLinesAlone) {
-    for (const AnsiString& plain : {AnsiString("Button1\1OK\1"), AnsiString(""),
-                                    AnsiString("a=b"), AnsiString("stCaption")}) {
+    for (const AnsiString& plain : {AnsiString("Button1\1OK\1"), AnsiString(""), AnsiString("a=b"),
+                                    AnsiString("stCaption")}) {
         EXPECT_FALSE(TranslationLineNeedsEscape(plain)) << plain;
         EXPECT_EQ(EscapeTranslationLine(plain), plain);
     }

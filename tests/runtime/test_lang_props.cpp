@@ -100,8 +100,7 @@ TEST_F(LangProps, ClearTranslationsEmptiesEveryListButKeepsNamesAndExtendedItems
 }
 
 TEST_F(LangProps, StringAccessToAPropertyOfAnotherKindReportsThePlatformsError) {
-    EXPECT_THROW(TzxCustomLang::GetObjectStrProperty(Form->Odd, "Caption"),
-                 EPropertyConvertError);
+    EXPECT_THROW(TzxCustomLang::GetObjectStrProperty(Form->Odd, "Caption"), EPropertyConvertError);
     EXPECT_THROW(TzxCustomLang::SetObjectStrProperty(Form->Odd, "Caption", "x"),
                  EPropertyConvertError);
     EXPECT_EQ(Form->Odd->Caption, 3);
@@ -193,8 +192,7 @@ TEST(TestModeInfo, DefaultsAreLeftOutOfFormFilesAndComeBackWhenOmitted) {
     holder.SetName("Holder");
     EXPECT_EQ(FormText(&holder).find("TestModeInfo"), AnsiString::npos);
 
-    std::unique_ptr<TSettingsHolder> read =
-        ReadHolder("object Holder: TSettingsHolder\nend\n");
+    std::unique_ptr<TSettingsHolder> read = ReadHolder("object Holder: TSettingsHolder\nend\n");
     const TTestModeInfo& info = *read->TestModeInfo();
     EXPECT_FALSE(info.Active);
     EXPECT_EQ(info.PaddingChar, '*');

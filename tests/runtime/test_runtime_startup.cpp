@@ -3,17 +3,17 @@
 // This program registers nothing before, so it sees the start-up alone.
 #include "LangTestSupport.h"
 
-#include "runtime/ZxLangRuntime.h"
 #include "runtime/QzxActns.h"
 #include "runtime/QzxLangCombo.h"
+#include "runtime/ZxLangRuntime.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-const char* const RuntimeClasses[] = {"TzxLang",     "TzxFormStorage",       "TzxLangDispatcher",
-                                      "TzxLangLinked", "TzxLangTLV",         "TzxLangCombo",
-                                      "TzxLangChangeLanguage"};
+const char* const RuntimeClasses[] = {
+    "TzxLang",    "TzxFormStorage", "TzxLangDispatcher",    "TzxLangLinked",
+    "TzxLangTLV", "TzxLangCombo",   "TzxLangChangeLanguage"};
 
 TEST(RuntimeStartUp, RegistersEveryComponentClassOnceAndAFormWithThemReads) {
     for (const char* name : RuntimeClasses)

@@ -45,7 +45,8 @@ TEST_F(StringTable, IsSortedByIdentifierWithOneValuePerLanguage) {
 // byte for byte, and looks up to the same text, in every script.
 TEST_F(StringTable, EveryScriptReadsBackAsItWasGiven) {
     const AnsiString russian = "\xD0\x9E\xD1\x82\xD0\xBA\xD1\x80\xD1\x8B\xD1\x82\xD1\x8C %s";
-    const AnsiString german = "Datei \xC3\xB6" "ffnen";
+    const AnsiString german = "Datei \xC3\xB6"
+                              "ffnen";
     const AnsiString chinese = "\xE6\x89\x93\xE5\xBC\x80 \xF0\x9F\x93\x82";
     const AnsiString broken = "bad \xFF\xC3 bytes";
     SetStrings(4, {Line({"Open", "Open", russian, german, chinese}),
@@ -167,7 +168,11 @@ TEST_F(StringTable, IdentifiersMatchInAnyCaseBeyondASCII) {
 TEST_F(StringTable, KeepsEveryTextThroughLanguageChangesReloadsAndEdits) {
     const AnsiString longText(300, 'x');
     const AnsiString longID = "Id" + AnsiString(200, 'q');
-    SetStrings(3, {Line({"Greet", "Hello", "Gr\xC3\xBC\xC3\x9F" "e", ""}), Line({longID, "l1", longText, "l3"})});
+    SetStrings(3, {Line({"Greet", "Hello",
+                         "Gr\xC3\xBC\xC3\x9F"
+                         "e",
+                         ""}),
+                   Line({longID, "l1", longText, "l3"})});
     Lang->SetActLang(2);
     EXPECT_EQ(Lang->GetText(u"GREET"), u"Gr\u00FC\u00DFe");
     EXPECT_EQ(UTF8Encode(Lang->GetText(UTF8Decode(UpperCase(longID)))), longText) << "long fields";
@@ -205,7 +210,8 @@ TEST_F(StringTable, FollowsTheStringsListAtRunTimeOnly) {
 }
 
 TEST_F(StringTable, SortsByTheTextOfOneLanguageAndSearchesByText) {
-    SetStrings(2, {Line({"S1", "Yes", "Ja"}), Line({"S2", "no", ""}), Line({"S3", "Cancel", "Abbrechen"})});
+    SetStrings(2, {Line({"S1", "Yes", "Ja"}), Line({"S2", "no", ""}),
+                   Line({"S3", "Cancel", "Abbrechen"})});
     TzxStringsCollection table(TzxStringsCollectionItem::StaticClass(), Lang);
     Lang->LoadStringsColl(table, 1);
     EXPECT_EQ(table.SortLanguage(), 1);

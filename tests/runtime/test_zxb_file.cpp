@@ -79,7 +79,7 @@ std::string RecordOfText(const std::string& Text) {
 // A binary translation file built by hand from the layout: the header, the
 // directory with the records' positions, then the records.
 std::string BuiltFile(const std::vector<std::pair<std::string, std::string>>& Entries,
-                    const std::string& FixedLanguages = "") {
+                      const std::string& FixedLanguages = "") {
     std::size_t position = 46 + FixedLanguages.size();
     for (const auto& [name, record] : Entries)
         position += 2 + name.size() + 4;
@@ -195,8 +195,8 @@ TEST_F(ZXBFile, FixedLanguagesTextStandsBeforeTheDirectory) {
     manager.SaveToStream(stream);
     EXPECT_EQ(stream.Position(), stream.Size()) << "a caller may go on writing after the file";
     EXPECT_EQ(ContentOf(stream), BuiltFile({{"TMainForm", RecordOf(Lang)},
-                                          {"TOtherForm", RecordOf(OtherForm->Components(0))}},
-                                         "English\nDeutsch\n"));
+                                            {"TOtherForm", RecordOf(OtherForm->Components(0))}},
+                                           "English\nDeutsch\n"));
 
     TZXBFileManager read;
     stream.SetPosition(0);
@@ -253,8 +253,9 @@ TEST_F(ZXBFile, ASecondFormIsAppendedAndTheFirstReplacedInPlace) {
     EXPECT_EQ(manager.GetzxComponents(0)->Name(), "zxLangRenamed");
     EXPECT_EQ(manager.GetzxComponents(1)->Name(), "zxLangOther");
     EXPECT_EQ(manager.GetzxComponents(1)->Hints()->Text(), Line({"Edit1", "type here"}) + "\n");
-    EXPECT_EQ(FileContent(fileName), BuiltFile({{"TMainForm", RecordOf(Lang)},
-                                              {"TOtherForm", RecordOf(OtherForm->Components(0))}}));
+    EXPECT_EQ(FileContent(fileName),
+              BuiltFile({{"TMainForm", RecordOf(Lang)},
+                         {"TOtherForm", RecordOf(OtherForm->Components(0))}}));
 }
 
 TEST_F(ZXBFile, EntriesAddedStayTheirFormsAndEntriesReadBelongToTheManager) {
@@ -371,18 +372,18 @@ TEST_F(ZXBFile, AComponentWithoutOwnerHasNoEntry) {
 TEST_F(ZXBFile, LoadingTakesListsNamesAndExtendedItemsOfTheOwnersEntry) {
     const std::string file =
         BuiltFile({{"TOtherForm", RecordOfText("object zxLangOther: TzxLang\n"
-                                             "  LangNames.Strings = ('X')\nend\n")},
-                 {"TMainForm", RecordOfText("object zxLang1: TzxLang\n"
-                                            "  NumOfLanguages = 3\n"
-                                            "  LangDelim = 1\n"
-                                            "  LangNames.Strings = ('en' 'de' 'fr')\n"
-                                            "  ExtendedTranslations = <\n"
-                                            "    item\n"
-                                            "      Identifier = 'Edit1.MaxLength'\n"
-                                            "      PropertyType = tkInteger\n"
-                                            "      Values = '5'#1'6'#1'7'#1\n"
-                                            "    end>\n"
-                                            "end\n")}});
+                                               "  LangNames.Strings = ('X')\nend\n")},
+                   {"TMainForm", RecordOfText("object zxLang1: TzxLang\n"
+                                              "  NumOfLanguages = 3\n"
+                                              "  LangDelim = 1\n"
+                                              "  LangNames.Strings = ('en' 'de' 'fr')\n"
+                                              "  ExtendedTranslations = <\n"
+                                              "    item\n"
+                                              "      Identifier = 'Edit1.MaxLength'\n"
+                                              "      PropertyType = tkInteger\n"
+                                              "      Values = '5'#1'6'#1'7'#1\n"
+                                              "    end>\n"
+                                              "end\n")}});
     Lang->SetActLang(2);
     ASSERT_TRUE(LoadInto(Lang, file));
     EXPECT_EQ(Lang->LangNames()->CommaText(), "en,de,fr");
@@ -409,11 +410,12 @@ TEST_F(ZXBFile, AnOwnerNameDifferingInCaseFindsNothingAndChangesNothing) {
 }
 
 TEST_F(ZXBFile, ARecordsReferencesAndEventNamesAreIgnored) {
-    const std::string file = BuiltFile({{"TMainForm", RecordOfText("object zxLang1: TzxLang\n"
-                                                                 "  LangDispatcher = Dispatcher1\n"
-                                                                 "  OnChangeLanguage = LangChanged\n"
-                                                                 "  LangNames.Strings = ('a' 'b')\n"
-                                                                 "end\n")}});
+    const std::string file =
+        BuiltFile({{"TMainForm", RecordOfText("object zxLang1: TzxLang\n"
+                                              "  LangDispatcher = Dispatcher1\n"
+                                              "  OnChangeLanguage = LangChanged\n"
+                                              "  LangNames.Strings = ('a' 'b')\n"
+                                              "end\n")}});
     ASSERT_TRUE(LoadInto(Lang, file));
     EXPECT_EQ(Lang->LangNames()->CommaText(), "a,b");
     EXPECT_EQ(Lang->LangDispatcher(), nullptr);
@@ -507,8 +509,9 @@ TEST_F(ZXBFile, SavingIntoAMissingFileGivesOneEntryForTheOwnersClass) {
     OtherLang()->SaveAllToBinaryFile(fileName);
     Lang->Captions()->Add(Line({"Label2", "Second", "Zweite"}));
     Lang->SaveAllToBinaryFile(fileName);
-    EXPECT_EQ(FileContent(fileName), BuiltFile({{"TMainForm", RecordOf(Lang)},
-                                                {"TOtherForm", RecordOf(OtherForm->Components(0))}}));
+    EXPECT_EQ(FileContent(fileName),
+              BuiltFile({{"TMainForm", RecordOf(Lang)},
+                         {"TOtherForm", RecordOf(OtherForm->Components(0))}}));
 }
 
 TEST_F(ZXBFile, LoadingAppliesTheActiveLanguage) {
@@ -705,8 +708,8 @@ TEST_F(ZXBFile, EverySignatureByteCountsAndEveryTruncationFails) {
 TEST_F(ZXBFile, ReadErrorsNameTheFile) {
     const std::string fileName = Dir.File("bad.zxb");
     WriteFile(fileName, Patch(SavedFile(), 57, Word32(0)));
-    const std::string message = MessageOf<EReadError>(
-        [&] { TZXBFileManager().LoadFromFile(Lang, "TMainForm", fileName); });
+    const std::string message =
+        MessageOf<EReadError>([&] { TZXBFileManager().LoadFromFile(Lang, "TMainForm", fileName); });
     EXPECT_NE(message.find("(file \"" + fileName + "\")"), std::string::npos) << message;
     EXPECT_NE(MessageOf<EReadError>([&] { TZXBFileManager manager(fileName); }), "no exception");
     EXPECT_NE(MessageOf<EFOpenError>(

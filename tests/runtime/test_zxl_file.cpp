@@ -281,7 +281,8 @@ TEST_F(ZxlFile, LoadingReadsTheLanguageNamesAndTheirCount) {
 TEST_F(ZxlFile, LoadedNamesKeepTheLanguageNamedSoThatTheComponentReadsBack) {
     Lang->SetActLang(2);
     auto renamed = TextStream("[Language names - for internal use only!]\n"
-                              "Language_1=Fran\xC3\xA7" "ais\nLanguage_2=Espa\xC3\xB1ol\nLanguage_3=Suomi\n");
+                              "Language_1=Fran\xC3\xA7"
+                              "ais\nLanguage_2=Espa\xC3\xB1ol\nLanguage_3=Suomi\n");
     Lang->LoadAllFromStream(renamed, true);
     EXPECT_EQ(Lang->ActiveLanguage(), 2);
     EXPECT_EQ(UTF8Encode(Lang->Language()), "Espa\xC3\xB1ol");
@@ -336,7 +337,8 @@ TEST_F(ZxlFile, TheCodesOfLineBreaksReadBackAsTheBreaksAloneOrTogether) {
     auto file = TextStream("[Multilines]\n"
                            "TMainForm.Memo1.Lines=one\x19two~!@#plain~!@#\n"
                            "TMainForm.Memo2.Lines=plain~!@#eins\x1azwei~!@#\n"
-                           "TMainForm.Memo3.Lines=a\x19\x1a" "b~!@#c~!@#\n");
+                           "TMainForm.Memo3.Lines=a\x19\x1a"
+                           "b~!@#c~!@#\n");
     for (const char* memo : {"Memo1", "Memo2", "Memo3"})
         NewComponent<TComponent>(Form)->SetName(memo);
     EXPECT_TRUE(Lang->MergeAllFromStreamDNC(file));
@@ -380,10 +382,14 @@ TEST_F(ZxlFile, LinesOfExcludedPropertiesAreNotLoaded) {
     Lang->SmartExcludeProps()->Add("Status.Hint");
     auto file = TextStream("[Other]\n"
                            "TMainForm.Status.Hint=typed~!@#getippt~!@#\n"
-                           "TMainForm.Status.Panels[1].Text=Size~!@#Gr\xC3\xB6\xC3\x9F" "e~!@#\n");
+                           "TMainForm.Status.Panels[1].Text=Size~!@#Gr\xC3\xB6\xC3\x9F"
+                           "e~!@#\n");
     Lang->LoadAllFromStream(file, true);
     EXPECT_EQ(Lang->GetPropListByType(stOtherStrings)->Text(),
-              Line({"Status.Panels[1].Text", "Size", "Gr\xC3\xB6\xC3\x9F" "e"}) + "\n");
+              Line({"Status.Panels[1].Text", "Size",
+                    "Gr\xC3\xB6\xC3\x9F"
+                    "e"}) +
+                  "\n");
 }
 
 TEST_F(ZxlFile, LoadingWithoutClearingReplacesTheLinesOfTheFilesKeys) {
@@ -538,9 +544,8 @@ TEST_F(ZxlFile, AMergedOwnersLineStandsFirstOnceAndKeptLinesKeepTheirOrder) {
                            "TMainForm.TMainForm=Main~!@#Haupt~!@#\n");
     EXPECT_TRUE(Lang->MergeFromStream(stCaptions, file));
     EXPECT_EQ(Lang->Captions()->Text(),
-              Line({"TMainForm", "Main", "Haupt"}) + "\n" + Line({"Button1", "OK", "Gut"}) +
-                  "\n" + Line({"Label2", "two", "zwei"}) + "\n" + Line({"Label1", "one", "eins"}) +
-                  "\n");
+              Line({"TMainForm", "Main", "Haupt"}) + "\n" + Line({"Button1", "OK", "Gut"}) + "\n" +
+                  Line({"Label2", "two", "zwei"}) + "\n" + Line({"Label1", "one", "eins"}) + "\n");
 }
 
 TEST_F(ZxlFile, MergingEveryKindSkipsTheKindsTheClassLacksAndReportsSuccess) {

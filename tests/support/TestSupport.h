@@ -6,8 +6,7 @@
 namespace zxtest {
 
 // The message of the exception of type E that Call raises, or "no exception".
-template <typename E, typename Call>
-std::string MessageOf(Call&& call) {
+template <typename E, typename Call> std::string MessageOf(Call&& call) {
     try {
         call();
     } catch (const E& e) {

@@ -27,13 +27,15 @@ template <typename T> T& Named(TComponent& Owner, const char* Name) {
 
 inline void SaveShot(const QPixmap& Shot, const std::string& Name) {
     std::filesystem::create_directories(zxtest::TestOutputDir() + "/zxide");
-    EXPECT_TRUE(Shot.save(QString::fromStdString(zxtest::TestOutputDir() + "/zxide/" + Name))) << Name;
+    EXPECT_TRUE(Shot.save(QString::fromStdString(zxtest::TestOutputDir() + "/zxide/" + Name)))
+        << Name;
 }
 
 class TZxideExampleTest : public testing::Test {
 protected:
     TZxideExampleTest() : Guard(Dialogs) {
-        std::filesystem::copy(ZX_EXAMPLES_DIR, Dir.Path(), std::filesystem::copy_options::recursive);
+        std::filesystem::copy(ZX_EXAMPLES_DIR, Dir.Path(),
+                              std::filesystem::copy_options::recursive);
         Application->SetExeName(Dir.File("zxide"));
     }
     ~TZxideExampleTest() override {

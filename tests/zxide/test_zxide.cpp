@@ -68,7 +68,8 @@ void SaveScreenshot(QWidget* Window, const std::string& Name) {
 class ZxideTest : public testing::Test {
 protected:
     ZxideTest() : Guard(Dialogs) {
-        std::filesystem::copy(ZX_EXAMPLES_DIR, Dir.Path(), std::filesystem::copy_options::recursive);
+        std::filesystem::copy(ZX_EXAMPLES_DIR, Dir.Path(),
+                              std::filesystem::copy_options::recursive);
         RegisterStandardPalette();
         Window = std::make_unique<TIdeWindow>(Host);
         Window->Window()->resize(1280, 860);
@@ -85,7 +86,9 @@ protected:
         Application->ProcessMessages();
     }
     TFormDesigner* MainDesigner() const { return Window->DesignerOf("MainForm"); }
-    TComponent* MainComponent(const char* Name) const { return MainDesigner()->Root()->FindComponent(Name); }
+    TComponent* MainComponent(const char* Name) const {
+        return MainDesigner()->Root()->FindComponent(Name);
+    }
     // A click on the component where the user sees it.
     void ClickComponent(TFormDesigner* Designer, TComponent* Component,
                         Qt::MouseButton Button = Qt::LeftButton) {
@@ -118,13 +121,15 @@ protected:
         emit box->activated(index);
     }
     // Drops a component of the palette's class onto the form at Position.
-    TComponent* DropFromPalette(const AnsiString& ClassName, TFormDesigner* Designer, QPoint Position) {
+    TComponent* DropFromPalette(const AnsiString& ClassName, TFormDesigner* Designer,
+                                QPoint Position) {
         QToolButton* button = Window->PaletteButton(ClassName);
         EXPECT_NE(button, nullptr) << ClassName;
         if (!button)
             return nullptr;
         button->click();
-        ClickAt(Designer->Surface()->childAt(Position), Designer->Surface()->childAt(Position)->mapFrom(Designer->Surface(), Position));
+        ClickAt(Designer->Surface()->childAt(Position),
+                Designer->Surface()->childAt(Position)->mapFrom(Designer->Surface(), Position));
         Application->ProcessMessages();
         return Designer->Selection();
     }
@@ -202,7 +207,8 @@ TEST_F(ZxideTest, DesignerSelectsAndTheInspectorChangesTheLiveForm) {
     EXPECT_EQ(Window->Documents()->tabText(Window->Documents()->currentIndex() - 1), "Main.pas");
     TypeValue("Name", "ShowButton");
     EXPECT_EQ(Window->Inspector()->Title(), "ShowButton: TButton");
-    EXPECT_NE(Window->EditorOf(File("Main.pas"))->Text().find("ShowButton: TButton;"), std::string::npos);
+    EXPECT_NE(Window->EditorOf(File("Main.pas"))->Text().find("ShowButton: TButton;"),
+              std::string::npos);
     ChooseValue("Enabled", "False");
     EXPECT_FALSE(button->Handle()->isEnabled());
     ASSERT_NE(Window->Inspector()->Row("Font.Size"), nullptr);
@@ -220,8 +226,9 @@ TEST_F(ZxideTest, DesignerSelectsAndTheInspectorChangesTheLiveForm) {
     DoubleClickComponent(MainDesigner(), MainComponent("TitleLabel"));
     TSourceEditor* editor = Window->EditorOf(File("Main.pas"));
     EXPECT_EQ(Window->Documents()->currentWidget(), editor);
-    EXPECT_NE(editor->Text().find("procedure TMainForm.TitleLabelClick(Sender: TObject);\nbegin\n\nend;"),
-              std::string::npos);
+    EXPECT_NE(
+        editor->Text().find("procedure TMainForm.TitleLabelClick(Sender: TObject);\nbegin\n\nend;"),
+        std::string::npos);
     EXPECT_EQ(editor->Edit()->text(editor->CurrentLine() - 1).toStdString(), "\n");
 
     Window->Documents()->setCurrentWidget(MainDesigner());
@@ -277,7 +284,8 @@ TEST_F(ZxideTest, AComponentWithoutControlLandsWhereTheFormIsClicked) {
     EXPECT_EQ(MainDesigner()->WidgetOf(menu)->mapTo(MainDesigner()->Surface(), QPoint(0, 0)),
               QPoint(260, 160));
     EXPECT_EQ(MainDesigner()->WidgetOf(actions)->mapTo(MainDesigner()->Surface(), QPoint(0, 0)),
-              QPoint(250, 150)) << "the first stays where it was";
+              QPoint(250, 150))
+        << "the first stays where it was";
     SaveScreenshot(Window->Window(), "designer-dropped-tiles.png");
 }
 
@@ -378,8 +386,9 @@ TEST_F(ZxideTest, PackageEditorsMenuVerbsValueListsAndDialogs) {
     ASSERT_TRUE(Host.LoadPackage(ZX_TEST_PACKAGE_K2));
     Dialogs.Answer(mrOk);
     EXPECT_FALSE(Host.LoadPackage(ZX_TEST_PACKAGE_K1));
-    EXPECT_NE(Window->Messages()->item(0)->text().toStdString().find("was built for IDE version K1"),
-              std::string::npos);
+    EXPECT_NE(
+        Window->Messages()->item(0)->text().toStdString().find("was built for IDE version K1"),
+        std::string::npos);
     Window->RebuildPalette();
     OpenExample();
     TComponent* widget = DropFromPalette("TZxTestWidget", MainDesigner(), QPoint(200, 20));
@@ -403,7 +412,8 @@ TEST_F(ZxideTest, PackageEditorsMenuVerbsValueListsAndDialogs) {
     // A list property's "..." opens the lines dialog.
     auto* memo = dynamic_cast<TMemo*>(DropFromPalette("TMemo", MainDesigner(), QPoint(20, 80)));
     ASSERT_NE(memo, nullptr);
-    QWidget* linesCell = Window->Inspector()->Rows()->itemWidget(Window->Inspector()->Row("Lines"), 1);
+    QWidget* linesCell =
+        Window->Inspector()->Rows()->itemWidget(Window->Inspector()->Row("Lines"), 1);
     auto* more = linesCell->findChild<QToolButton*>();
     ASSERT_NE(more, nullptr);
     QTimer::singleShot(0, [] {

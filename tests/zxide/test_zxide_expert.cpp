@@ -10,15 +10,15 @@
 #include "clx/Menus.h"
 #include "designide/HostModule.h"
 
+#include <Qsci/qsciscintilla.h>
+#include <QtGui/QPainter>
 #include <QtWidgets/QAbstractItemView>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QLineEdit>
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QMenuBar>
-#include <QtWidgets/QLineEdit>
 #include <QtWidgets/QTabWidget>
 #include <QtWidgets/QToolButton>
-#include <QtGui/QPainter>
-#include <Qsci/qsciscintilla.h>
 
 namespace {
 
@@ -126,12 +126,14 @@ TEST_F(ZxideExpert, TheToolsItemOpensTheDockedExpertWindowWhoseTranslateButtonPl
 
 TEST_F(ZxideExpert, ATranslationAddedInTheEditorFromTheComponentMenuIsInTheSavedFormFile) {
     OpenExample();
-    Window->Palette()->setCurrentIndex(Window->Palette()->indexOf(Window->PaletteButton("TzxLang")->parentWidget()));
+    Window->Palette()->setCurrentIndex(
+        Window->Palette()->indexOf(Window->PaletteButton("TzxLang")->parentWidget()));
     Application->ProcessMessages();
     SaveShot(Window->Window()->grab(), "palette-talvenko.png");
     EXPECT_EQ(Window->Palette()->tabText(Window->Palette()->currentIndex()), "talvenko");
     ASSERT_NE(Window->PaletteButton("TzxLangCombo"), nullptr);
-    EXPECT_NE(Window->PaletteButton("TzxLangCombo")->parentWidget(), Window->PaletteButton("TzxLang")->parentWidget())
+    EXPECT_NE(Window->PaletteButton("TzxLangCombo")->parentWidget(),
+              Window->PaletteButton("TzxLang")->parentWidget())
         << "the language combo sits on a page of its own";
 
     // Drop a TzxLang on the main form and give it a second language.
@@ -161,7 +163,8 @@ TEST_F(ZxideExpert, ATranslationAddedInTheEditorFromTheComponentMenuIsInTheSaved
     QStringList verbs;
     for (QAction* action : menu->actions())
         verbs << (action->isSeparator() ? QString("-") : action->text());
-    EXPECT_EQ(verbs.join("|"), "Translation Editor...|Update Translations|Ignore Removals|-|Translate source");
+    EXPECT_EQ(verbs.join("|"),
+              "Translation Editor...|Update Translations|Ignore Removals|-|Translate source");
     QPixmap shot = Window->Window()->grab();
     QPainter painter(&shot);
     painter.drawPixmap(Window->Window()->mapFromGlobal(menu->pos()), menu->grab());
@@ -186,7 +189,8 @@ TEST_F(ZxideExpert, ATranslationAddedInTheEditorFromTheComponentMenuIsInTheSaved
     EXPECT_EQ(Dialogs.PendingAnswers(), 0);
     EXPECT_TRUE(designer->Module()->FormModified());
     ASSERT_TRUE(Window->SaveAll());
-    EXPECT_NE(hosttest::ReadFile(Dir.File("Main.xfm")).find("\1Bestellungen..."), std::string::npos);
+    EXPECT_NE(hosttest::ReadFile(Dir.File("Main.xfm")).find("\1Bestellungen..."),
+              std::string::npos);
 
     // Reopened, the form's component holds the translation.
     ASSERT_TRUE(Window->OpenProject(Dir.File("Example.dpr")));
@@ -222,4 +226,3 @@ TEST_F(ZxideExpert, ViewSourceFromTheExpertGivesTheKeysToTheSourceLine) {
     EXPECT_EQ(QApplication::focusWidget(), editor->Edit());
     EXPECT_EQ(editor->CurrentLine(), 5);
 }
-

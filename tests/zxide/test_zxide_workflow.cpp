@@ -148,12 +148,14 @@ protected:
     // Page 2 of the wizard on all forms: linked components on the forms, the
     // container and a new dispatcher of three languages on the data module.
     void RunWizard(TForm& Expert) {
-        SelectRows(Named<TListView>(Expert, "lvFormNames"), {"MainForm", "OrdersForm", "DataModule1"});
+        SelectRows(Named<TListView>(Expert, "lvFormNames"),
+                   {"MainForm", "OrdersForm", "DataModule1"});
         Dialogs.AnswerModal(mrNone, [&](TCustomForm& W) {
             Named<TButton>(W, "btNext").Click();
             auto& chosen = Named<TListView>(W, "lvSelectedForms");
             ASSERT_EQ(chosen.Items()->Count(), 3);
-            for (auto [form, kind] : {std::pair{"MainForm", "TzxLangLinked"}, {"OrdersForm", "TzxLangLinked"},
+            for (auto [form, kind] : {std::pair{"MainForm", "TzxLangLinked"},
+                                      {"OrdersForm", "TzxLangLinked"},
                                       {"DataModule1", "TzxLang"}}) {
                 chosen.SetSelected(RowOf(chosen, form));
                 Pick(Named<TComboBox>(W, "cbTzxLangToInsert"), kind);
@@ -177,7 +179,8 @@ protected:
             });
             Named<TButton>(W, "btCreateNewDispatcher").Click();
             Pick(Named<TComboBox>(W, "cbCommonContainerForm"), "DataModule1");
-            EXPECT_EQ(Named<TComboBox>(W, "cbCommonContainerComponent").Text(), "Newly inserted (TzxLang)");
+            EXPECT_EQ(Named<TComboBox>(W, "cbCommonContainerComponent").Text(),
+                      "Newly inserted (TzxLang)");
             Shot(W, "wizard-finetune.png");
             // The forms the wizard opened are saved without a question.
             Named<TButton>(W, "btNext").Click();
@@ -250,7 +253,9 @@ protected:
                 Shot(Editor, std::string("editor-") + FormName + "-" + kind->Text() + ".png");
             }
             Dialogs.AnswerModal(mrNone, [&](TCustomForm& Statistics) {
-                EXPECT_EQ(Named<TLabel>(Statistics, "labPartialStd").Caption(), "Partial: 0 (0.00%)") << FormName;
+                EXPECT_EQ(Named<TLabel>(Statistics, "labPartialStd").Caption(),
+                          "Partial: 0 (0.00%)")
+                    << FormName;
                 EXPECT_EQ(Named<TLabel>(Statistics, "labTransRemainingWords").Caption(),
                           "Remaining Words to Translate: 0")
                     << FormName;
@@ -284,7 +289,8 @@ protected:
             for (const auto& [control, text] : First)
                 EXPECT_EQ(shown.at(control), Translated(text, language)) << Where << " " << control;
             for (const auto& [id, text] : Literals)
-                EXPECT_EQ(UTF8Encode(main->GetTextOrDefault(UTF8Decode(id))), Translated(text, language))
+                EXPECT_EQ(UTF8Encode(main->GetTextOrDefault(UTF8Decode(id))),
+                          Translated(text, language))
                     << Where << " " << id;
         }
     }
@@ -315,15 +321,19 @@ TEST_F(ZxideWorkflow, ATranslatedProjectShowsEveryTypedTextInTheRuntimeProgram) 
     // The program: the runtime's classes and the example's forms.
     RegisterClxClasses();
     InitZxLangRuntime();
-    RegisterClasses({TDataModule1::StaticClass(), TMainForm::StaticClass(), TOrdersForm::StaticClass()});
+    RegisterClasses(
+        {TDataModule1::StaticClass(), TMainForm::StaticClass(), TOrdersForm::StaticClass()});
     RegisterMethod("OrdersButtonClick", &TMainForm::OrdersButtonClick);
-    std::vector<TComponent*> roots = {NewForm<TDataModule1>(Application), NewForm<TMainForm>(Application),
+    std::vector<TComponent*> roots = {NewForm<TDataModule1>(Application),
+                                      NewForm<TMainForm>(Application),
                                       NewForm<TOrdersForm>(Application)};
-    auto* dispatcher = dynamic_cast<TzxLangDispatcher*>(roots[0]->FindComponent("zxLangDispatcher1"));
+    auto* dispatcher =
+        dynamic_cast<TzxLangDispatcher*>(roots[0]->FindComponent("zxLangDispatcher1"));
     ASSERT_NE(dispatcher, nullptr);
     EXPECT_EQ(dispatcher->LangNames()->Text(), "English\nDeutsch\nSuomi\n");
     for (TComponent* root : {roots[1], roots[2]})
-        EXPECT_EQ(dynamic_cast<TzxLangLinked&>(*LangOf(root)).LangDispatcher(), dispatcher) << root->Name();
+        EXPECT_EQ(dynamic_cast<TzxLangLinked&>(*LangOf(root)).LangDispatcher(), dispatcher)
+            << root->Name();
     const TShownTexts first = ShownTexts(roots);
     for (const char* shown : {"MainForm.MainForm.Caption", "MainForm.OrdersButton.Caption",
                               "OrdersForm.CustomerLabel.Caption", "DataModule1.RefreshAction.Hint"})

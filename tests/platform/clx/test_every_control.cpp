@@ -32,13 +32,13 @@ const AnsiString EveryControlFile = AnsiString(ZX_EVERY_CONTROL_DATA_DIR) + "/ev
 
 // Every class the file holds, each registered for form files.
 const std::vector<AnsiString> EveryControlClass = {
-    "TLabel",    "TButton",     "TEdit",          "TMemo",         "TCheckBox",  "TRadioButton",
-    "TGroupBox", "TComboBox",   "TListBox",       "TCheckListBox", "TBitBtn",    "TSpeedButton",
-    "TPanel",    "TRadioGroup", "TImage",         "TSplitter",     "TBevel",     "TPageControl",
-    "TTabSheet", "TStatusBar",  "THeaderControl", "TListView",     "TTreeView",  "TProgressBar",
-    "TToolBar",  "TToolButton", "TMainMenu",      "TMenuItem",     "TPopupMenu", "TActionList",
+    "TLabel",    "TButton",     "TEdit",          "TMemo",         "TCheckBox",   "TRadioButton",
+    "TGroupBox", "TComboBox",   "TListBox",       "TCheckListBox", "TBitBtn",     "TSpeedButton",
+    "TPanel",    "TRadioGroup", "TImage",         "TSplitter",     "TBevel",      "TPageControl",
+    "TTabSheet", "TStatusBar",  "THeaderControl", "TListView",     "TTreeView",   "TProgressBar",
+    "TToolBar",  "TToolButton", "TMainMenu",      "TMenuItem",     "TPopupMenu",  "TActionList",
     "TAction",   "TDataSet",    "TStringField",   "TImageList",    "TTabControl", "TSpinEdit",
-    "TPaintBox", "TStringGrid", "TDrawGrid",   "TOpenDialog", "TSaveDialog",  "TFindDialog",
+    "TPaintBox", "TStringGrid", "TDrawGrid",      "TOpenDialog",   "TSaveDialog", "TFindDialog",
 };
 
 std::multiset<AnsiString> ClassesOwnedBy(TComponent* Owner) {
@@ -133,7 +133,8 @@ TEST_F(EveryControlTest, TextsAndLinksReadBackByName) {
     EXPECT_EQ(open->Filter(), "Translations|*.zxl|All|*.*");
     EXPECT_EQ(open->FilterIndex(), 2);
     EXPECT_TRUE(open->Options().Contains(ofFileMustExist));
-    EXPECT_TRUE(dynamic_cast<TSaveDialog*>(Find("SaveDialog1"))->Options().Contains(ofOverwritePrompt));
+    EXPECT_TRUE(
+        dynamic_cast<TSaveDialog*>(Find("SaveDialog1"))->Options().Contains(ofOverwritePrompt));
     auto* find = dynamic_cast<TFindDialog*>(Find("FindDialog1"));
     ASSERT_NE(find, nullptr);
     EXPECT_EQ(find->FindText(), "Smith");
@@ -164,7 +165,8 @@ TEST_F(EveryControlTest, TheFormShowsItsControls) {
     pages->SetActivePage(dynamic_cast<TTabSheet*>(Find("MoreSheet")));
     Application->ProcessMessages();
     QImage more = Form->Handle()->grab().toImage();
-    ASSERT_TRUE(more.save(QString::fromStdString(zxtest::TestOutputDir() + "/clx_every_control_more.png")));
+    ASSERT_TRUE(
+        more.save(QString::fromStdString(zxtest::TestOutputDir() + "/clx_every_control_more.png")));
     EXPECT_NE(more, shot);
 }
 

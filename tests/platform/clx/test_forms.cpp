@@ -303,9 +303,7 @@ TEST_F(FormsTest, ACursorScopeShowsItsCursorThenTheOneShownBefore) {
         {
             TCursorScope busy(crHourGlass);
             EXPECT_EQ(Screen->Cursor(), crHourGlass);
-            {
-                TCursorScope inner(crHourGlass);
-            }
+            { TCursorScope inner(crHourGlass); }
             EXPECT_EQ(Screen->Cursor(), crHourGlass) << "an inner scope leaves the outer one's";
             throw EInvalidOperation("work failed");
         },

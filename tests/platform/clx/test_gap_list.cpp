@@ -19,7 +19,9 @@ TEST(GapList, EditsAnywhereAgreeWithAVector) {
     std::vector<std::string> expected{"a", "b", "c"};
     TGapList<std::string> list;
     list.Assign(expected);
-    auto at = [&](std::size_t Index) { return expected.begin() + static_cast<std::ptrdiff_t>(Index); };
+    auto at = [&](std::size_t Index) {
+        return expected.begin() + static_cast<std::ptrdiff_t>(Index);
+    };
     std::size_t place = 0;
     for (int step = 0; step < 4000; ++step) {
         const std::size_t count = expected.size();

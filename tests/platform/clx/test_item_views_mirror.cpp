@@ -60,8 +60,7 @@ protected:
                              told->Removed += Last - First + 1;
                              told->LastRow = First;
                          });
-        QObject::connect(model, &QAbstractItemModel::modelReset, model,
-                         [told] { ++told->Reset; });
+        QObject::connect(model, &QAbstractItemModel::modelReset, model, [told] { ++told->Reset; });
         return FTold;
     }
     static QAbstractItemView* View(TControl* Control) {
@@ -150,7 +149,8 @@ TEST_F(ItemViewsMirrorTest, ListViewRowsAndTheUsersSelection) {
     list->Items()->Delete(50);
     EXPECT_EQ(Shown(list, 8, 1), Q("8 KB"));
     EXPECT_EQ(Shown(list, 3), Q("new"));
-    EXPECT_EQ(told.Changed, 3) << "both cells of the sub-item's row, then the new item's caption alone";
+    EXPECT_EQ(told.Changed, 3)
+        << "both cells of the sub-item's row, then the new item's caption alone";
     EXPECT_EQ(told.Inserted, 1);
     EXPECT_EQ(told.Removed, 1);
     EXPECT_EQ(told.Reset, 0);
@@ -347,7 +347,8 @@ TEST_F(ItemViewsMirrorTest, DraggingWithTheMouseDropsTheSourceOnTheTarget) {
         QApplication::sendEvent(Widget, &event);
     };
     send(viewport, QEvent::MouseButtonPress, start, Qt::LeftButton);
-    QPoint overTarget = viewport->mapFromGlobal(View(target)->viewport()->mapToGlobal(QPoint(30, 30)));
+    QPoint overTarget =
+        viewport->mapFromGlobal(View(target)->viewport()->mapToGlobal(QPoint(30, 30)));
     send(viewport, QEvent::MouseMove, overTarget, Qt::LeftButton);
     EXPECT_TRUE(source->Dragging());
     send(viewport, QEvent::MouseButtonRelease, overTarget, Qt::NoButton);

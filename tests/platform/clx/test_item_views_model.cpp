@@ -62,8 +62,7 @@ std::vector<std::string> Record(TItemModel& Model) {
 }
 
 const std::vector<std::string>& Log(TItemModel& Model) {
-    return *reinterpret_cast<std::vector<std::string>*>(
-        Model.property("log").value<quintptr>());
+    return *reinterpret_cast<std::vector<std::string>*>(Model.property("log").value<quintptr>());
 }
 
 TEST(ItemModelTest, TellsOneItemAtATimeAndABatchAsOneReset) {
@@ -228,9 +227,11 @@ TEST_F(ItemControlsModelTest, TreeNodesKnowTheirSiblingPositionsThroughEveryChan
     for (Integer index = 0; index < nodes.Count(); ++index)
         EXPECT_EQ(nodes.Item(index)->AbsoluteIndex(), index);
     EXPECT_EQ(nodes.Item(4)->Text(), "x") << "depth-first order follows the sort";
-    tree->CustomSort([](TTreeNode* Node1, TTreeNode* Node2,
-                        Integer Data) { return Data * AnsiCompareText(Node1->Text(), Node2->Text()); },
-                     -1, true);
+    tree->CustomSort(
+        [](TTreeNode* Node1, TTreeNode* Node2, Integer Data) {
+            return Data * AnsiCompareText(Node1->Text(), Node2->Text());
+        },
+        -1, true);
     EXPECT_EQ(root->Item(0), c);
     EXPECT_EQ(c->Item(0)->Text(), "y");
 
@@ -285,9 +286,11 @@ TEST_F(ItemControlsModelTest, StateImagesAndSortingOfListViews) {
     list->AlphaSort();
     EXPECT_EQ(list->Items()->Item(0)->Caption(), "Apple");
     EXPECT_EQ(list->Items()->Item(2)->StateIndex(), 2);
-    list->CustomSort([](TListItem* Item1, TListItem* Item2,
-                        Integer) { return Item2->Caption().size() < Item1->Caption().size() ? -1 : 1; },
-                     0);
+    list->CustomSort(
+        [](TListItem* Item1, TListItem* Item2, Integer) {
+            return Item2->Caption().size() < Item1->Caption().size() ? -1 : 1;
+        },
+        0);
     EXPECT_EQ(list->Items()->Item(0)->Caption(), "Apple");
     EXPECT_EQ(list->Items()->Item(2)->Caption(), "fig");
     EXPECT_EQ(list->ItemFocused()->Caption(), "Apple");
@@ -302,8 +305,7 @@ TEST_F(ItemControlsModelTest, StateImagesAndSortingOfListViews) {
     list->SelectAll();
     list->Items()->Item(0)->SetSelected(false);
     list->InvertSelection();
-    EXPECT_EQ(selections,
-              (std::vector<AnsiString>{"pear+", "fig+", "pear-", "pear+", "fig-"}));
+    EXPECT_EQ(selections, (std::vector<AnsiString>{"pear+", "fig+", "pear-", "pear+", "fig-"}));
 
     auto* tree = Make<TTreeView>("Tree");
     tree->Items()->Add(nullptr, "node")->SetStateIndex(3);
@@ -341,8 +343,8 @@ TEST_F(ItemControlsModelTest, DraggingDropsOnlyWhereTheTargetAccepts) {
         Accept = Source == source && X < 50;
     };
     target->OnDragDrop = [&](TObject*, TObject* Source, Integer X, Integer Y) {
-        log.push_back("dropped " + static_cast<TComponent*>(Source)->Name() + " at " +
-                      IntToStr(X) + "," + IntToStr(Y));
+        log.push_back("dropped " + static_cast<TComponent*>(Source)->Name() + " at " + IntToStr(X) +
+                      "," + IntToStr(Y));
     };
 
     source->BeginDrag(false);

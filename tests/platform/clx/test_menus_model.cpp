@@ -77,8 +77,9 @@ TEST(ShortCutText, TheKeypadEnterIsAShortCutOfItsOwn) {
     EXPECT_NE(keypad, main);
     EXPECT_EQ(ShortCutToText(keypad), "Ctrl+Num Enter");
     EXPECT_EQ(TextToShortCut("ctrl+num enter"), keypad);
-    EXPECT_EQ(ShortCutToKeySequence(keypad),
-              QKeySequence(QKeyCombination(Qt::ControlModifier | Qt::KeypadModifier, Qt::Key_Enter)));
+    EXPECT_EQ(
+        ShortCutToKeySequence(keypad),
+        QKeySequence(QKeyCombination(Qt::ControlModifier | Qt::KeypadModifier, Qt::Key_Enter)));
     EXPECT_EQ(ShortCutToKeySequence(main), QKeySequence(Qt::CTRL | Qt::Key_Return));
 }
 

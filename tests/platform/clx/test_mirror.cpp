@@ -144,7 +144,8 @@ TEST_F(MirrorTest, ADisabledControlLooksDisabled) {
     button->SetCaption("Delete");
     button->SetEnabled(false);
     const QPalette palette = button->Handle()->palette();
-    EXPECT_EQ(palette.color(QPalette::Active, QPalette::ButtonText), ColorToQColor(button->Font()->Color()));
+    EXPECT_EQ(palette.color(QPalette::Active, QPalette::ButtonText),
+              ColorToQColor(button->Font()->Color()));
     EXPECT_NE(palette.color(QPalette::Disabled, QPalette::ButtonText),
               palette.color(QPalette::Active, QPalette::ButtonText));
 }
@@ -257,10 +258,14 @@ TEST_F(MirrorTest, KeyHandlersSeeThePlatformsKeyCodes) {
         QApplication::sendEvent(edit->Handle(), &press);
     }
     TypeInto(edit->Handle(), Q("q"));
-    EXPECT_EQ(downs, (std::vector<std::pair<Integer, bool>>{
-                         {Key_Return, false}, {Key_Escape, false}, {Key_Tab, true},
-                         {Key_Left, false}, {Key_F12, false}, {Key_Shift, true},
-                         {Key_Delete, false}, {'Q', false}}));
+    EXPECT_EQ(downs, (std::vector<std::pair<Integer, bool>>{{Key_Return, false},
+                                                            {Key_Escape, false},
+                                                            {Key_Tab, true},
+                                                            {Key_Left, false},
+                                                            {Key_F12, false},
+                                                            {Key_Shift, true},
+                                                            {Key_Delete, false},
+                                                            {'Q', false}}));
     // The swallowed Delete never reached the edit; Left moved the cursor.
     EXPECT_EQ(edit->Text(), "aqb");
 }

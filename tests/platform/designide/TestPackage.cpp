@@ -72,11 +72,17 @@ void InitializeWidgets() {
     RegisterUnitClasses("ZxTestWidgets", {TZxTestWidget::StaticClass()});
 }
 
-void FinalizeWidgets() { Log("finalization ZxTestWidgets"); }
+void FinalizeWidgets() {
+    Log("finalization ZxTestWidgets");
+}
 
-void InitializeReg() { Log("initialization ZxTestReg"); }
+void InitializeReg() {
+    Log("initialization ZxTestReg");
+}
 
-void FinalizeReg() { Log("finalization ZxTestReg"); }
+void FinalizeReg() {
+    Log("finalization ZxTestReg");
+}
 
 #ifdef ZX_TEST_REGISTER_RAISES
 // An error class of the package's own: its code goes when the package is

@@ -14,7 +14,8 @@ namespace {
 
 class TRecordingNotifier : public TIAddInNotifier {
 public:
-    void FileNotification(TFileNotification Code, const AnsiString& FileName, bool& Cancel) override {
+    void FileNotification(TFileNotification Code, const AnsiString& FileName,
+                          bool& Cancel) override {
         Codes.push_back(Code);
         Files.push_back(FileName);
         if (Code == CancelCode)
@@ -40,7 +41,8 @@ public:
     void Modified() override {}
     void FormActivated() override {}
     void FormSaving() override {}
-    void ComponentRenamed(TComponent*, const AnsiString& OldName, const AnsiString& NewName) override {
+    void ComponentRenamed(TComponent*, const AnsiString& OldName,
+                          const AnsiString& NewName) override {
         Events.push_back(OldName + ">" + NewName);
     }
     std::vector<AnsiString> Events;
@@ -66,8 +68,8 @@ TEST_F(THostTest, ToolServicesReportTheProjectAndEnumerateItsUnits) {
             return true;
         },
         &units);
-    EXPECT_EQ(units, (std::vector<std::string>{"Example.dpr|Example|",
-                                               "Main.pas|Main|MainForm", "Orders.pas|Orders|OrdersForm",
+    EXPECT_EQ(units, (std::vector<std::string>{"Example.dpr|Example|", "Main.pas|Main|MainForm",
+                                               "Orders.pas|Orders|OrdersForm",
                                                "Data.pas|Data|DataModule1"}));
     Integer calls = 0;
     ToolServices->EnumProjectUnits([&calls](void*, const AnsiString&, const AnsiString&,
@@ -113,7 +115,8 @@ TEST_F(THostTest, FilesOpenCloseAndGiveModuleInterfaces) {
 
 TEST_F(THostTest, ModuleServicesFindModulesByFileAndFormName) {
     OpenExample();
-    _di_IOTAModuleServices services = Supports<IOTAModuleServices>(BorlandIDEServices, IID_IOTAModuleServices);
+    _di_IOTAModuleServices services =
+        Supports<IOTAModuleServices>(BorlandIDEServices, IID_IOTAModuleServices);
     ASSERT_TRUE(services);
     EXPECT_TRUE(Supports<IOTAActionServices>(BorlandIDEServices, IID_IOTAActionServices));
     EXPECT_EQ(services->GetModuleCount(), 4);
@@ -136,7 +139,8 @@ TEST_F(THostTest, ModuleServicesFindModulesByFileAndFormName) {
     ASSERT_TRUE(opened);
     EXPECT_TRUE(Host.IsFileOpen(File("Data.pas")));
 
-    _di_IOTAActionServices actions = Supports<IOTAActionServices>(BorlandIDEServices, IID_IOTAActionServices);
+    _di_IOTAActionServices actions =
+        Supports<IOTAActionServices>(BorlandIDEServices, IID_IOTAActionServices);
     EXPECT_TRUE(actions->CloseFile(File("Data.pas")));
     EXPECT_FALSE(Host.IsFileOpen(File("Data.pas")));
 }
@@ -147,7 +151,8 @@ TEST_F(THostTest, FormEditorGivesTheLiveRootAndItsDesigner) {
     ASSERT_EQ(module->GetModuleFileCount(), 2);
     _di_IOTAFormEditor formEditor;
     for (Integer index = 0; index < module->GetModuleFileCount() && !formEditor; ++index)
-        formEditor = Supports<IOTAFormEditor>(module->GetModuleFileEditor(index).get(), IID_IOTAFormEditor);
+        formEditor =
+            Supports<IOTAFormEditor>(module->GetModuleFileEditor(index).get(), IID_IOTAFormEditor);
     ASSERT_TRUE(formEditor);
     _di_IOTAComponent root = formEditor->GetRootComponent();
     EXPECT_EQ(root->GetComponentType(), "TMainForm");
@@ -158,8 +163,10 @@ TEST_F(THostTest, FormEditorGivesTheLiveRootAndItsDesigner) {
     ASSERT_EQ(root->GetComponentCount(), 2);
     EXPECT_EQ(root->GetComponent(1)->GetComponentType(), "TButton");
     EXPECT_EQ(root->GetComponent(1)->GetComponentHandle(), form->FindComponent("OrdersButton"));
-    EXPECT_EQ(GetMethodProp(form->FindComponent("OrdersButton"), "OnClick").Name, "OrdersButtonClick");
-    _di_IDesigner designer = Supports<INTAFormEditor>(formEditor.get(), IID_INTAFormEditor)->GetFormDesigner();
+    EXPECT_EQ(GetMethodProp(form->FindComponent("OrdersButton"), "OnClick").Name,
+              "OrdersButtonClick");
+    _di_IDesigner designer =
+        Supports<INTAFormEditor>(formEditor.get(), IID_INTAFormEditor)->GetFormDesigner();
     EXPECT_EQ(designer->GetRoot(), form);
     EXPECT_FALSE(Supports<IOTAFormEditor>(Module("Example.dpr"), IID_IOTAFormEditor));
     EXPECT_TRUE(Host.FormOf(File("Data.pas"))->InheritsFrom(TDataModule::StaticClass()));
@@ -213,7 +220,8 @@ TEST_F(THostTest, FileNotificationsCarryTheirCodes) {
     ASSERT_TRUE(Host.CloseFile(File("Main.pas")));
     WriteFile(File("Extra.pas"), "unit Extra;\ninterface\nimplementation\nend.\n");
     ASSERT_TRUE(Host.AddToProject(File("Extra.pas"), "", ""));
-    EXPECT_NE(Module("Example.dpr")->Source().Text().find("Extra in 'Extra.pas'"), std::string::npos);
+    EXPECT_NE(Module("Example.dpr")->Source().Text().find("Extra in 'Extra.pas'"),
+              std::string::npos);
     ASSERT_TRUE(Host.RemoveFromProject(File("Extra.pas")));
     EXPECT_EQ(Module("Example.dpr")->Source().Text(), ReadFile(File("Example.dpr")));
     notifier->CancelCode = fnFileOpening;
@@ -239,10 +247,9 @@ TEST_F(THostTest, MainMenuFindsSectionsAndInsertsItemsThatClick) {
     EXPECT_EQ(menu->FindMenuItem("NoSuchMenu"), nullptr);
     TIMenuItemIntf* tools = menu->FindMenuItem("toolsmenu");
     Integer clicks = 0;
-    TIMenuItemIntf* item = tools->InsertItem(3, "TzxLang &CLX Expert", "zxLangCLXExpertMenuItem", "",
-                                             TextToShortCut("SHIFT+CTRL+L"), 0, 0,
-                                             TIMenuFlags::FromOrdinal(6),
-                                             [&clicks](TIMenuItemIntf*) { ++clicks; });
+    TIMenuItemIntf* item = tools->InsertItem(
+        3, "TzxLang &CLX Expert", "zxLangCLXExpertMenuItem", "", TextToShortCut("SHIFT+CTRL+L"), 0,
+        0, TIMenuFlags::FromOrdinal(6), [&clicks](TIMenuItemIntf*) { ++clicks; });
     ASSERT_NE(item, nullptr);
     EXPECT_EQ(item->GetFlags(), (TIMenuFlags{mfEnabled, mfVisible}));
     EXPECT_EQ(item->GetIndex(), 0);
@@ -283,7 +290,8 @@ TEST_F(THostTest, CreateComponentNamesLikeTheIDEAndKeepsTheUnitInStep) {
     Integer index = formEditor->AddNotifier(formNotifier);
     TComponent* button = designer->CreateComponent(TButton::StaticClass(), nullptr, 0, 0, 0, 0);
     TComponent* second = designer->CreateComponent(TButton::StaticClass(), nullptr, 8, 8, 50, 20);
-    TComponent* panel = designer->CreateComponent(TPanel::StaticClass(), designer->GetRoot(), 0, 0, 0, 0);
+    TComponent* panel =
+        designer->CreateComponent(TPanel::StaticClass(), designer->GetRoot(), 0, 0, 0, 0);
     EXPECT_EQ(button->Name(), "Button1");
     EXPECT_EQ(second->Name(), "Button2");
     EXPECT_EQ(dynamic_cast<TControl*>(second)->Width(), 50);
@@ -298,9 +306,9 @@ TEST_F(THostTest, CreateComponentNamesLikeTheIDEAndKeepsTheUnitInStep) {
     delete second;
     EXPECT_EQ(module->Source().Text().find("Button2"), std::string::npos);
     designer->GetRoot()->SetName("MainWindow");
-    EXPECT_EQ(formNotifier->Events, (std::vector<AnsiString>{">Button1", ">Button2", ">Panel1",
-                                                             "Button1>OkButton", "Button2>",
-                                                             "MainForm>MainWindow"}));
+    EXPECT_EQ(formNotifier->Events,
+              (std::vector<AnsiString>{">Button1", ">Button2", ">Panel1", "Button1>OkButton",
+                                       "Button2>", "MainForm>MainWindow"}));
     formEditor->RemoveNotifier(index);
     button->SetName("Again");
     EXPECT_EQ(formNotifier->Events.size(), 6u);
@@ -348,9 +356,10 @@ TEST_F(THostTest, CreateMethodWritesDeclarationAndSkeletonOnce) {
                         "    procedure FormCreate(Sender: TObject);\n"
                         "    procedure UpdateStrings;\n  private"),
               std::string::npos);
-    EXPECT_NE(text.find("end;\n\nprocedure TMainForm.FormCreate(Sender: TObject);\nbegin\n\nend;\n\n"
-                        "procedure TMainForm.UpdateStrings;\nbegin\n\nend;\n\nend.\n"),
-              std::string::npos);
+    EXPECT_NE(
+        text.find("end;\n\nprocedure TMainForm.FormCreate(Sender: TObject);\nbegin\n\nend;\n\n"
+                  "procedure TMainForm.UpdateStrings;\nbegin\n\nend;\n\nend.\n"),
+        std::string::npos);
     EXPECT_EQ(GetMethodProp(root, "OnCreate").Name, "FormCreate");
     EXPECT_TRUE(designer->MethodExists("OrdersButtonClick"));
     designer->CreateMethod("OrdersButtonClick", GetPropInfo(root, "OnCreate")->PropType);
@@ -359,8 +368,12 @@ TEST_F(THostTest, CreateMethodWritesDeclarationAndSkeletonOnce) {
     EXPECT_EQ(Host.CurrentFile(), File("Main.pas"));
     Integer reads;
     std::string lines = ReadSource("Main.pas", 200, reads);
-    EXPECT_EQ(std::count(lines.begin(), lines.begin() + static_cast<long>(lines.find("procedure TMainForm.FormCreate")), '\n') + 3,
-              Host.CursorLine());
+    EXPECT_EQ(
+        std::count(lines.begin(),
+                   lines.begin() + static_cast<long>(lines.find("procedure TMainForm.FormCreate")),
+                   '\n') +
+            3,
+        Host.CursorLine());
 }
 
 TEST_F(THostTest, ComponentsOfOtherFormsAreNamedAndLinkedThroughTheUsesClause) {
@@ -370,7 +383,8 @@ TEST_F(THostTest, ComponentsOfOtherFormsAreNamedAndLinkedThroughTheUsesClause) {
     ASSERT_NE(edit, nullptr);
     EXPECT_EQ(main->GetComponentName(edit), "OrdersForm.CustomerEdit");
     std::vector<AnsiString> names;
-    main->GetComponentNames(TWinControl::StaticClass(), [&names](const AnsiString& N) { names.push_back(N); });
+    main->GetComponentNames(TWinControl::StaticClass(),
+                            [&names](const AnsiString& N) { names.push_back(N); });
     EXPECT_EQ(names, (std::vector<AnsiString>{"OrdersButton", "OrdersForm.CustomerEdit"}));
     EXPECT_FALSE(main->IsComponentLinkable(edit));
     main->MakeComponentLinkable(edit);
@@ -384,13 +398,15 @@ TEST_F(THostTest, ComponentsOfOtherFormsAreNamedAndLinkedThroughTheUsesClause) {
     EXPECT_EQ(GetObjectProp(label, "FocusControl"), nullptr);
     ASSERT_TRUE(Host.SaveAll());
     ASSERT_TRUE(Host.OpenFile(File("Orders.pas")));
-    EXPECT_EQ(GetObjectProp(label, "FocusControl"), Host.FormOf(File("Orders.pas"))->FindComponent("CustomerEdit"));
+    EXPECT_EQ(GetObjectProp(label, "FocusControl"),
+              Host.FormOf(File("Orders.pas"))->FindComponent("CustomerEdit"));
     ASSERT_TRUE(Host.CloseProject());
     ASSERT_TRUE(Host.OpenProject(File("Example.dpr")));
     ASSERT_TRUE(Host.OpenFile(File("Orders.pas")));
     ASSERT_TRUE(Host.OpenFile(File("Main.pas")));
-    EXPECT_EQ(GetObjectProp(Host.FormOf(File("Main.pas"))->FindComponent("TitleLabel"), "FocusControl"),
-              Host.FormOf(File("Orders.pas"))->FindComponent("CustomerEdit"));
+    EXPECT_EQ(
+        GetObjectProp(Host.FormOf(File("Main.pas"))->FindComponent("TitleLabel"), "FocusControl"),
+        Host.FormOf(File("Orders.pas"))->FindComponent("CustomerEdit"));
 }
 
 TEST_F(THostTest, SavingLeavesUnchangedFilesAloneAndKeepsEachFormsFormat) {
@@ -470,16 +486,20 @@ TEST_F(THostTest, DoubleClickingAComponentOpensOrCreatesItsPreferredHandler) {
     TComponent* edit = orders->GetComponent("CustomerEdit");
     GetComponentEditor(edit, orders)->Edit();
     EXPECT_EQ(GetMethodProp(edit, "OnChange").Name, "CustomerEditChange");
-    EXPECT_NE(Module("Orders.pas")->Source().Text().find(
-                  "procedure TOrdersForm.CustomerEditChange(Sender: TObject);\nbegin\n\nend;"),
-              std::string::npos);
+    EXPECT_NE(
+        Module("Orders.pas")
+            ->Source()
+            .Text()
+            .find("procedure TOrdersForm.CustomerEditChange(Sender: TObject);\nbegin\n\nend;"),
+        std::string::npos);
     EXPECT_EQ(Host.CurrentFile(), File("Orders.pas"));
     _di_IDesigner main = DesignerOf(Module("Main.pas"));
     const AnsiString source = Module("Main.pas")->Source().Text();
     GetComponentEditor(main->GetComponent("OrdersButton"), main)->Edit();
     EXPECT_EQ(Module("Main.pas")->Source().Text(), source);
     EXPECT_EQ(Host.CurrentFile(), File("Main.pas"));
-    EXPECT_EQ(Host.CursorLine(), PascalSource::MethodLine(source, "TMainForm", "OrdersButtonClick") + 2);
+    EXPECT_EQ(Host.CursorLine(),
+              PascalSource::MethodLine(source, "TMainForm", "OrdersButtonClick") + 2);
 }
 
 TEST_F(THostTest, AReferenceKeptPastTheModulesCloseReachesNothing) {
@@ -497,7 +517,9 @@ TEST_F(THostTest, AWindowAroundTheHostHearsItAndMayGiveChangesUp) {
     std::vector<AnsiString> messages;
     std::vector<std::pair<AnsiString, Integer>> shown;
     Host.OnMessage = [&messages](const AnsiString& Message) { messages.push_back(Message); };
-    Host.OnShowFile = [&shown](const AnsiString& FileName, Integer Line) { shown.emplace_back(FileName, Line); };
+    Host.OnShowFile = [&shown](const AnsiString& FileName, Integer Line) {
+        shown.emplace_back(FileName, Line);
+    };
     OpenExample();
     EXPECT_EQ(shown.back(), std::make_pair(AnsiString(File("Data.pas")), Integer(1)));
     Dialogs.Answer(mrOk);
@@ -512,8 +534,10 @@ TEST_F(THostTest, AWindowAroundTheHostHearsItAndMayGiveChangesUp) {
     _di_IDesigner main = DesignerOf(Module("Main.pas"));
     main->CreateMethod("UpdateStrings", nullptr);
     main->ShowMethod("UpdateStrings");
-    EXPECT_EQ(shown.back(), std::make_pair(AnsiString(File("Main.pas")),
-                                           PascalSource::MethodLine(source.Text(), "TMainForm", "UpdateStrings") + 2));
+    EXPECT_EQ(
+        shown.back(),
+        std::make_pair(AnsiString(File("Main.pas")),
+                       PascalSource::MethodLine(source.Text(), "TMainForm", "UpdateStrings") + 2));
     EXPECT_EQ(changes, 1);
     source.SetText(source.Text() + "{ typed }");
     EXPECT_EQ(changes, 1);

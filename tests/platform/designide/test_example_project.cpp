@@ -8,10 +8,13 @@ using namespace hosttest;
 
 TEST_F(THostTest, ExampleProjectKeepsAPropertyAndAUnitChangeAcrossReopening) {
     OpenExample();
-    _di_IOTAModuleServices services = Supports<IOTAModuleServices>(BorlandIDEServices, IID_IOTAModuleServices);
+    _di_IOTAModuleServices services =
+        Supports<IOTAModuleServices>(BorlandIDEServices, IID_IOTAModuleServices);
     _di_IOTAModule main = services->FindFormModule("MainForm");
-    _di_IOTAFormEditor formEditor = Supports<IOTAFormEditor>(main->GetModuleFileEditor(1).get(), IID_IOTAFormEditor);
-    _di_IDesigner designer = Supports<INTAFormEditor>(formEditor.get(), IID_INTAFormEditor)->GetFormDesigner();
+    _di_IOTAFormEditor formEditor =
+        Supports<IOTAFormEditor>(main->GetModuleFileEditor(1).get(), IID_IOTAFormEditor);
+    _di_IDesigner designer =
+        Supports<INTAFormEditor>(formEditor.get(), IID_INTAFormEditor)->GetFormDesigner();
     GetComponentProperties(designer->GetRoot()->FindComponent("TitleLabel"), designer,
                            [](const DelphiInterface<IProperty>& Prop) {
                                if (Prop->GetName() == "Caption")
@@ -40,6 +43,7 @@ TEST_F(THostTest, ExampleProjectKeepsAPropertyAndAUnitChangeAcrossReopening) {
     EXPECT_EQ(GetStrProp(Host.FormOf(File("Main.pas"))->FindComponent("TitleLabel"), "Caption"),
               "Orders of the week");
     Integer reads;
-    EXPECT_NE(ReadSource("Data.pas", 200, reads).find("Result := 'Good morning';"), std::string::npos);
+    EXPECT_NE(ReadSource("Data.pas", 200, reads).find("Result := 'Good morning';"),
+              std::string::npos);
     EXPECT_EQ(ReadFile(File("Orders.xfm")), ReadFile(std::string(ZX_EXAMPLES_DIR) + "/Orders.xfm"));
 }

@@ -38,10 +38,12 @@ TEST_F(TPackageTest, PackageRegistersAndUnregistersTwiceInOneProcess) {
 
         // Its component on a form, edited through its editors.
         OpenExample();
-        _di_IDesigner designer = Supports<INTAFormEditor>(Module("Main.pas"), IID_INTAFormEditor)->GetFormDesigner();
+        _di_IDesigner designer =
+            Supports<INTAFormEditor>(Module("Main.pas"), IID_INTAFormEditor)->GetFormDesigner();
         TComponent* component = designer->CreateComponent(widget, nullptr, 0, 0, 0, 0);
         EXPECT_EQ(component->Name(), "ZxTestWidget1");
-        EXPECT_NE(Module("Main.pas")->Source().Text().find("QStdCtrls, ZxTestWidgets;"), std::string::npos);
+        EXPECT_NE(Module("Main.pas")->Source().Text().find("QStdCtrls, ZxTestWidgets;"),
+                  std::string::npos);
         std::unique_ptr<TComponentEditor> editor = GetComponentEditor(component, designer);
         EXPECT_EQ(editor->GetVerb(0), "Say hello");
         editor->Edit();
@@ -55,7 +57,8 @@ TEST_F(TPackageTest, PackageRegistersAndUnregistersTwiceInOneProcess) {
         caption.reset();
 
         ASSERT_TRUE(Host.UnloadPackage(ZX_TEST_PACKAGE_K2));
-        EXPECT_EQ(TakeLog(), "expert destroyed\nfinalization ZxTestReg\nfinalization ZxTestWidgets\n");
+        EXPECT_EQ(TakeLog(),
+                  "expert destroyed\nfinalization ZxTestReg\nfinalization ZxTestWidgets\n");
         EXPECT_EQ(GetClass("TZxTestWidget"), nullptr);
         EXPECT_EQ(PaletteText(), "");
         EXPECT_TRUE(GetLibraryExperts().empty());
@@ -66,7 +69,8 @@ TEST_F(TPackageTest, PackageRegistersAndUnregistersTwiceInOneProcess) {
         EXPECT_TRUE(Host.IsFileOpen(File("Orders.pas")));
         ASSERT_TRUE(Host.CloseProject());
         std::filesystem::copy(ZX_EXAMPLES_DIR, Dir.Path(),
-                              std::filesystem::copy_options::overwrite_existing | std::filesystem::copy_options::recursive);
+                              std::filesystem::copy_options::overwrite_existing |
+                                  std::filesystem::copy_options::recursive);
     }
     EXPECT_FALSE(Host.UnloadPackage(ZX_TEST_PACKAGE_K2));
 }
@@ -101,7 +105,8 @@ TEST_F(TPackageTest, TranslationPackagesRecordTheirVersionAndRegisterTheRuntimeC
     EXPECT_FALSE(Host.LoadPackage(dir + "/bplTZxLang_K3D.so"));
     EXPECT_NE(Host.Messages().back().find("built for IDE version K3D"), std::string::npos);
     ASSERT_TRUE(Host.LoadPackage(dir + "/bplTZxLang_K2.so"));
-    for (const char* name : {"TzxLang", "TzxLangLinked", "TzxLangTLV", "TzxLangDispatcher", "TzxFormStorage"})
+    for (const char* name :
+         {"TzxLang", "TzxLangLinked", "TzxLangTLV", "TzxLangDispatcher", "TzxFormStorage"})
         EXPECT_NE(GetClass(name), nullptr) << name;
     ASSERT_TRUE(Host.UnloadPackage(dir + "/bplTZxLang_K2.so"));
     EXPECT_EQ(GetClass("TzxLang"), nullptr);

@@ -9,10 +9,11 @@ using namespace PascalSource;
 
 namespace {
 
-const AnsiString Unit1 = "unit Unit1;\n\ninterface\n\nuses\n  Classes, QForms;\n\ntype\n"
-                         "  TForm1 = class(TForm)\n    Label1: TLabel;\n  private\n    FCount: Integer;\n"
-                         "  end;\n\nimplementation\n\n{ end. TForm1 = class(TFake) }\n"
-                         "procedure Nothing;\nbegin\n  ShowMessage('end.');\nend;\n\nend.\n";
+const AnsiString Unit1 =
+    "unit Unit1;\n\ninterface\n\nuses\n  Classes, QForms;\n\ntype\n"
+    "  TForm1 = class(TForm)\n    Label1: TLabel;\n  private\n    FCount: Integer;\n"
+    "  end;\n\nimplementation\n\n{ end. TForm1 = class(TFake) }\n"
+    "procedure Nothing;\nbegin\n  ShowMessage('end.');\nend;\n\nend.\n";
 
 } // namespace
 
@@ -32,7 +33,8 @@ TEST(PascalSource, FindsTheFormClassOutsideCommentsAndStrings) {
 
 TEST(PascalSource, FieldsAreAddedRenamedAndRemovedInThePublishedPart) {
     AnsiString text = AddField(Unit1, "TForm1", "Button1", "TButton");
-    EXPECT_NE(text.find("    Label1: TLabel;\n    Button1: TButton;\n  private"), std::string::npos);
+    EXPECT_NE(text.find("    Label1: TLabel;\n    Button1: TButton;\n  private"),
+              std::string::npos);
     text = RenameField(text, "TForm1", "button1", "OkButton");
     EXPECT_NE(text.find("    OkButton: TButton;\n"), std::string::npos);
     EXPECT_EQ(RenameField(text, "TForm1", "FCount", "X"), text);
@@ -79,9 +81,11 @@ TEST(PascalSource, MethodsGetDeclarationAndSkeletonBeforeTheFinalEnd) {
     EXPECT_EQ(MethodHeader("TForm1", "FormCreate", "Sender: TObject"),
               "procedure TForm1.FormCreate(Sender: TObject);");
     AnsiString text = AddMethod(Unit1, "TForm1", "FormCreate", "Sender: TObject");
-    EXPECT_NE(text.find("    Label1: TLabel;\n    procedure FormCreate(Sender: TObject);\n  private"),
-              std::string::npos);
-    EXPECT_TRUE(text.ends_with("end;\n\nprocedure TForm1.FormCreate(Sender: TObject);\nbegin\n\nend;\n\nend.\n"));
+    EXPECT_NE(
+        text.find("    Label1: TLabel;\n    procedure FormCreate(Sender: TObject);\n  private"),
+        std::string::npos);
+    EXPECT_TRUE(text.ends_with(
+        "end;\n\nprocedure TForm1.FormCreate(Sender: TObject);\nbegin\n\nend;\n\nend.\n"));
     EXPECT_TRUE(MethodExists(text, "TForm1", "formcreate"));
     EXPECT_FALSE(MethodExists(Unit1, "TForm1", "FormCreate"));
     EXPECT_EQ(MethodLine(text, "TForm1", "FormCreate"), 24);
@@ -89,8 +93,9 @@ TEST(PascalSource, MethodsGetDeclarationAndSkeletonBeforeTheFinalEnd) {
 }
 
 TEST(PascalSource, ProjectUnitsWithFilesAndForms) {
-    const AnsiString project = "program P;\n\nuses\n  QForms,\n  Unit1 in 'Unit1.pas' {Form1},\n"
-                               "  Data in 'sub/Data.pas' {DataModule1: TDataModule};\n\nbegin\nend.\n";
+    const AnsiString project =
+        "program P;\n\nuses\n  QForms,\n  Unit1 in 'Unit1.pas' {Form1},\n"
+        "  Data in 'sub/Data.pas' {DataModule1: TDataModule};\n\nbegin\nend.\n";
     EXPECT_EQ(ProgramName(project), "P");
     std::vector<TProjectUnit> units = ProjectUnits(project, true);
     ASSERT_EQ(units.size(), 2u);
@@ -100,7 +105,8 @@ TEST(PascalSource, ProjectUnitsWithFilesAndForms) {
     EXPECT_EQ(units[1].FormBase, "TDataModule");
     EXPECT_EQ(ProjectUnits(project).size(), 3u);
     AnsiString added = AddProjectUnit(project, TProjectUnit{"Unit2", "Unit2.pas", "Form2", ""});
-    EXPECT_NE(added.find("{DataModule1: TDataModule},\n  Unit2 in 'Unit2.pas' {Form2};"), std::string::npos);
+    EXPECT_NE(added.find("{DataModule1: TDataModule},\n  Unit2 in 'Unit2.pas' {Form2};"),
+              std::string::npos);
     EXPECT_EQ(RemoveProjectUnit(added, "unit2"), project);
     EXPECT_EQ(RemoveProjectUnit(project, "QForms"),
               "program P;\n\nuses\n  Unit1 in 'Unit1.pas' {Form1},\n"
@@ -124,19 +130,22 @@ TEST(PascalSource, AClassWrittenOnOneLineGainsItsFieldsAndHandlersInside) {
                   "\nend.\n");
 
     // The handler does not run into a last field written without its ";".
-    EXPECT_EQ(AddMethod(head + "  TForm1 = class(TForm)\n    Button1: TButton\n  end;" + tail,
-                        "TForm1", "FormCreate", ""),
-              head + "  TForm1 = class(TForm)\n    Button1: TButton;\n    procedure FormCreate;\n  end;" +
-                  "\nimplementation\nprocedure TForm1.FormCreate;\nbegin\n\nend;\n\nend.\n");
+    EXPECT_EQ(
+        AddMethod(head + "  TForm1 = class(TForm)\n    Button1: TButton\n  end;" + tail, "TForm1",
+                  "FormCreate", ""),
+        head + "  TForm1 = class(TForm)\n    Button1: TButton;\n    procedure FormCreate;\n  end;" +
+            "\nimplementation\nprocedure TForm1.FormCreate;\nbegin\n\nend;\n\nend.\n");
 
     // A section that starts on the line of the last field.
     const AnsiString sections =
-        head + "  TForm1 = class(TForm)\n    Button1: TButton; private FCount: Integer;\n  end;" + tail;
+        head + "  TForm1 = class(TForm)\n    Button1: TButton; private FCount: Integer;\n  end;" +
+        tail;
     const AnsiString published = AddField(sections, "TForm1", "Label1", "TLabel");
-    EXPECT_EQ(published, head +
-                             "  TForm1 = class(TForm)\n    Button1: TButton; Label1: TLabel; private "
-                             "FCount: Integer;\n  end;" +
-                             tail);
+    EXPECT_EQ(published,
+              head +
+                  "  TForm1 = class(TForm)\n    Button1: TButton; Label1: TLabel; private "
+                  "FCount: Integer;\n  end;" +
+                  tail);
     EXPECT_NE(RenameField(published, "TForm1", "Label1", "Caption1"), published);
 }
 
@@ -144,7 +153,8 @@ TEST(PascalSource, AUsesClauseGoesRightAfterAnInterfaceThatSharesItsLine) {
     const AnsiString oneLine =
         "unit U; interface type TForm1 = class(TForm) end; implementation end.";
     const AnsiString added = AddUsedUnit(oneLine, "Data");
-    EXPECT_EQ(added, "unit U; interface uses Data; type TForm1 = class(TForm) end; implementation end.");
+    EXPECT_EQ(added,
+              "unit U; interface uses Data; type TForm1 = class(TForm) end; implementation end.");
     EXPECT_TRUE(UsesUnit(added, "Data"));
     // Code right after the word does not run into the clause.
     const AnsiString glued = AddUsedUnit("unit U; interface$1 implementation end.", "Data");
@@ -170,9 +180,10 @@ TEST(PascalSource, AFileNameWithoutItsClosingQuoteIsRefused) {
 }
 
 TEST(PascalSource, CommentsThatRunOverLinesKeepWhatIsAddedOutOfThem) {
-    const AnsiString noted = "unit U;\ninterface { the public part\n  of the unit }\ntype\n"
-                             "  TForm1 = class(TForm)\n    Label1: TLabel; { the\n    caption } end;\n"
-                             "implementation\nend.\n";
+    const AnsiString noted =
+        "unit U;\ninterface { the public part\n  of the unit }\ntype\n"
+        "  TForm1 = class(TForm)\n    Label1: TLabel; { the\n    caption } end;\n"
+        "implementation\nend.\n";
     const AnsiString used = AddUsedUnit(noted, "Data");
     EXPECT_NE(used.find("  of the unit }\n\nuses\n  Data;\ntype\n"), std::string::npos);
     EXPECT_TRUE(UsesUnit(used, "Data"));

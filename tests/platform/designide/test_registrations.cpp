@@ -76,7 +76,8 @@ TEST_F(RegistrationTest, TheMostSpecificPropertyEditorWins) {
     EXPECT_NE(dynamic_cast<TStringListProperty*>(
                   GetPropertyEditor(&base, GetPropInfo(&base, "Lines"), nullptr).get()),
               nullptr);
-    RegisterPropertyEditor(TypeInfo<TPersistent*>(), nullptr, "", PropertyEditorOf<TNamedEditor<1>>());
+    RegisterPropertyEditor(TypeInfo<TPersistent*>(), nullptr, "",
+                           PropertyEditorOf<TNamedEditor<1>>());
     RegisterPropertyEditor(TypeInfo<TStrings*>(), TBase::StaticClass(), "Lines",
                            PropertyEditorOf<TNamedEditor<2>>());
     RegisterPropertyEditor(TypeInfo<TStrings*>(), nullptr, "", PropertyEditorOf<TNamedEditor<3>>());
