@@ -90,6 +90,7 @@ public:
                                     Integer Replaced, const AnsiString& Text);
     // Gives every item exactly one value per language.
     static void FitExtendedToLanguages(TzxCustomLang& L);
+    // Whether the lists look written by a version that delimited with tabs.
     static bool HasOldDelimiter(const TzxCustomLang& L);
     static void AddMissingLocaleNames(TzxCustomLang& L);
 

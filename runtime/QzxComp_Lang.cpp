@@ -189,8 +189,14 @@ void TzxCustomLang::Loaded() {
 }
 
 bool TzxCustomLang::TEngine::HasOldDelimiter(const TzxCustomLang& L) {
-    auto firstLineHas = [](const TStringList& List, auto Test) {
-        return List.Count() > 0 && Test(List.Get(0));
+    // A version that delimited with tabs wrote no other delimiter: a first
+    // line that holds the delimiter was written with it, and its tabs are
+    // text that taking them for delimiters would split.
+    auto firstLineHas = [&L](const TStringList& List, auto Test) {
+        if (List.Count() == 0)
+            return false;
+        const AnsiString& line = List.Get(0);
+        return CountChar(line, L.Delim()) == 0 && Test(line);
     };
     auto anyTab = [](const AnsiString& Line) { return CountChar(Line, OldDelim) > 0; };
     auto fullLine = [&L](const AnsiString& Line) {

@@ -326,6 +326,24 @@ TEST(LangLoading, ConvertsLinesWrittenWithTheOldDelimiter) {
     delete form;
 }
 
+TEST(LangLoading, KeepsTabsInValuesOfLinesThatHoldTheirDelimiters) {
+    TForm* form = NewForm<TForm>(nullptr);
+    auto* lang = NewComponent<TLoadableLang>(form);
+    lang->BeginLoading();
+    lang->SetNumLang(2);
+    const AnsiString locale = Line({"Currency String", "a\tb"}) + "\t";
+    const AnsiString dialog = Line({"Information", "In\tfo", "x"});
+    const AnsiString caption = Line({"K", "a\t\t", "\tb"});
+    lang->Locales()->Insert(0, locale);
+    lang->DlgsCaptions()->Insert(0, dialog);
+    lang->Captions()->Add(caption);
+    lang->EndLoading();
+    EXPECT_EQ(lang->Locales()->Get(0), locale);
+    EXPECT_EQ(lang->DlgsCaptions()->Get(0), dialog);
+    EXPECT_EQ(lang->Captions()->Get(0), caption) << "as many tabs as an old line has delimiters";
+    delete form;
+}
+
 TEST(LangLoading, ADelimiterOf9BecomesTheNewDelimiter) {
     TForm* form = NewForm<TForm>(nullptr);
     auto* lang = NewComponent<TLoadableLang>(form);
