@@ -360,9 +360,21 @@ AnsiString AddMethod(const AnsiString& Source, const AnsiString& ClassName,
         declaration += "(" + Params + ")";
     declaration += ";";
     AnsiString body = MethodHeader(ClassName, MethodName, Params) + "\nbegin\n\nend;\n";
+    // The body goes last in the implementation: before an initialization or
+    // finalization section, else before the final "end.".
+    std::size_t bodyBefore = finalEnd;
+    for (std::size_t i = parts.End + 1; i < finalEnd; ++i)
+        if (Is(T[i], "initialization") || Is(T[i], "finalization")) {
+            bodyBefore = i;
+            break;
+        }
     // The body first: it lies behind the declaration, whose insertion would
-    // move it.
-    AnsiString result = InsertLine(Source, LineStart(Source, T[finalEnd].Begin), body);
+    // move it. Code on the line before that word stays before the body.
+    AnsiString result = Source;
+    if (BeginsLine(Source, T[bodyBefore]))
+        result = InsertLine(Source, LineStart(Source, T[bodyBefore].Begin), body);
+    else
+        result.insert(T[bodyBefore].Begin, "\n" + body);
     const TToken& last = T[parts.PublishedEnd - 1];
     const TToken& publishedEnd = T[parts.PublishedEnd];
     if (BeginsLine(Source, publishedEnd))

@@ -129,6 +129,22 @@ TEST(PascalSource, AClassWrittenOnOneLineGainsItsFieldsAndHandlersInside) {
                   "\nimplementation\nprocedure TForm1.FormCreate(Sender: TObject);\nbegin\n\nend;\n"
                   "\nend.\n");
 
+    // The body goes before an initialization section, and after the code
+    // that shares the line of the final "end.".
+    const AnsiString initialized = head + "  TForm1 = class(TForm) end;" +
+                                   "\nimplementation\ninitialization\n  X := 1;\nend.\n";
+    EXPECT_EQ(AddMethod(initialized, "TForm1", "FormCreate", ""),
+              head + "  TForm1 = class(TForm) procedure FormCreate; end;" +
+                  "\nimplementation\nprocedure TForm1.FormCreate;\nbegin\n\nend;\n\n"
+                  "initialization\n  X := 1;\nend.\n");
+    const AnsiString unitOnOneLine =
+        "unit U; interface type TForm1 = class(TForm) end; implementation end.";
+    const AnsiString withHandler = AddMethod(unitOnOneLine, "TForm1", "FormCreate", "");
+    EXPECT_EQ(withHandler, "unit U; interface type TForm1 = class(TForm) procedure FormCreate; "
+                           "end; implementation \nprocedure TForm1.FormCreate;\nbegin\n\nend;\n"
+                           "end.");
+    EXPECT_EQ(MethodLine(withHandler, "TForm1", "FormCreate"), 2);
+
     // The handler does not run into a last field written without its ";".
     EXPECT_EQ(
         AddMethod(head + "  TForm1 = class(TForm)\n    Button1: TButton\n  end;" + tail, "TForm1",
