@@ -4,6 +4,8 @@
 // both into empty lists and again into the lists the first pass filled.
 // The reference is a plain collector that reads the same published texts,
 // string lists, collection items and list-view items into a hash map.
+// Each run starts from caches that other data filled, as a collect the
+// designer starts after other work does.
 #include "clx/ComCtrls.h"
 #include "clx/Forms.h"
 #include "clx/StdCtrls.h"
@@ -115,14 +117,15 @@ template <typename TFormClass> void BuildList(benchmark::State& State, bool Agai
     form->SetDesigning(true);
     TTexts texts;
     lang->BuildList();
+    // Emptying the lists is not the collect's work: it runs before the
+    // caches are filled, outside the timed runs.
+    auto start = [&] {
+        if (!Again)
+            lang->ClearTranslations();
+        TColdStart{}();
+    };
     MeasureAgainst(
-        State,
-        [&] {
-            if (!Again)
-                lang->ClearTranslations();
-            lang->BuildList();
-        },
-        [&] { CollectPlainly(*form, texts); });
+        State, [&] { lang->BuildList(); }, [&] { CollectPlainly(*form, texts); }, start);
     if (lang->Captions()->Count() < count / 5 || lang->Hints()->Count() < count)
         State.SkipWithError("BuildList missed controls");
     State.counters["controls"] = count;

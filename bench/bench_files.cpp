@@ -4,7 +4,8 @@
 // each form's own component as the expert's project commands and a program
 // without a dispatcher do; each against one parse of the same text file by
 // inih, a plain C ini parser, a plain writer of the same bytes, or the
-// binary file saved all at once.
+// binary file saved all at once. Each run starts from caches that other
+// data filled, as a command given once does.
 #include "runtime/QzxComp.h"
 
 #include "BenchRatio.h"
@@ -253,8 +254,8 @@ void BM_SaveTextFile(benchmark::State& State) {
     TBenchProject& project = Project(static_cast<Integer>(State.range(0)));
     const WideString file = UTF8Decode(project.File("save.zxl"));
     MeasureAgainst(
-        State, [&] { project.Dispatcher().SaveAllToFile(file, FileDelim); },
-        ParseWithInih(project));
+        State, [&] { project.Dispatcher().SaveAllToFile(file, FileDelim); }, ParseWithInih(project),
+        TColdStart{});
     Finish(State, project);
 }
 
@@ -262,7 +263,8 @@ void BM_LoadTextFile(benchmark::State& State) {
     TBenchProject& project = Project(static_cast<Integer>(State.range(0)));
     const WideString file = UTF8Decode(project.TextFile());
     MeasureAgainst(
-        State, [&] { project.Dispatcher().LoadAllFromFile(file); }, ParseWithInih(project));
+        State, [&] { project.Dispatcher().LoadAllFromFile(file); }, ParseWithInih(project),
+        TColdStart{});
     Finish(State, project);
 }
 
@@ -270,7 +272,8 @@ void BM_SaveBinaryFile(benchmark::State& State) {
     TBenchProject& project = Project(static_cast<Integer>(State.range(0)));
     const WideString file = UTF8Decode(project.File("save.zxb"));
     MeasureAgainst(
-        State, [&] { project.Dispatcher().SaveAllToBinaryFile(file); }, ParseWithInih(project));
+        State, [&] { project.Dispatcher().SaveAllToBinaryFile(file); }, ParseWithInih(project),
+        TColdStart{});
     Finish(State, project);
 }
 
@@ -279,7 +282,8 @@ void BM_LoadBinaryFile(benchmark::State& State) {
     const WideString file = UTF8Decode(project.File("load.zxb"));
     project.Dispatcher().SaveAllToBinaryFile(file);
     MeasureAgainst(
-        State, [&] { project.Dispatcher().LoadAllFromFile(file); }, ParseWithInih(project));
+        State, [&] { project.Dispatcher().LoadAllFromFile(file); }, ParseWithInih(project),
+        TColdStart{});
     Finish(State, project);
 }
 
@@ -312,7 +316,7 @@ void BM_SaveTextFileFormByForm(benchmark::State& State) {
                            [&](TzxLang& Lang) { Lang.SaveAllToFile(UTF8Decode(file), FileDelim); });
             });
         },
-        [&] { writer.Write(plain); });
+        [&] { writer.Write(plain); }, TColdStart{});
     if (Bytes(file) != Bytes(plain))
         State.SkipWithError("the plain writer wrote other bytes");
     Finish(State, project);
@@ -329,7 +333,7 @@ void LoadFormByForm(benchmark::State& State, TBenchProject& Project, const AnsiS
             Touch(File);
             FormByForm(Project, Load);
         },
-        ParseWithInih(Project));
+        ParseWithInih(Project), TColdStart{});
     Finish(State, Project);
 }
 
@@ -353,7 +357,7 @@ void BM_MergeTextFileFormByForm(benchmark::State& State) {
                            [&](TzxLang& Lang) { Lang.MergeAllFromFile(UTF8Decode(file)); });
             });
         },
-        ParseWithInih(project));
+        ParseWithInih(project), TColdStart{});
     Finish(State, project);
 }
 
@@ -370,7 +374,7 @@ void BM_SaveBinaryFileFormByForm(benchmark::State& State) {
                 FormByForm(project, [&](TzxLang& Lang) { Lang.SaveAllToBinaryFile(file); });
             });
         },
-        [&] { project.Dispatcher().SaveAllToBinaryFile(atOnce); });
+        [&] { project.Dispatcher().SaveAllToBinaryFile(atOnce); }, TColdStart{});
     if (Bytes(file) != Bytes(UTF8Encode(atOnce)))
         State.SkipWithError("the saves wrote other bytes");
     Finish(State, project);
