@@ -236,10 +236,16 @@ std::vector<TToken> Tokenize(const AnsiString& S) {
 
 std::optional<TClassDeclaration> FindFormClass(const AnsiString& Source) {
     std::vector<TToken> T = CodeTokens(Source);
-    for (std::size_t i = 0; i + 5 < T.size(); ++i)
-        if (T[i].Kind == TTokenKind::Identifier && Is(T[i + 1], "=") && Is(T[i + 2], "class") &&
-            Is(T[i + 3], "(") && T[i + 4].Kind == TTokenKind::Identifier && Is(T[i + 5], ")"))
-            return TClassDeclaration{T[i].Text, T[i + 4].Text};
+    for (std::size_t i = 0; i + 5 < T.size(); ++i) {
+        if (T[i].Kind != TTokenKind::Identifier || !Is(T[i + 1], "=") || !Is(T[i + 2], "class") ||
+            !Is(T[i + 3], "(") || T[i + 4].Kind != TTokenKind::Identifier || !Is(T[i + 5], ")"))
+            continue;
+        // A class declared without a body (EMyError = class(Exception);) is
+        // no form's: a unit often declares its exceptions first.
+        if (i + 6 < T.size() && Is(T[i + 6], ";"))
+            continue;
+        return TClassDeclaration{T[i].Text, T[i + 4].Text};
+    }
     return std::nullopt;
 }
 

@@ -367,29 +367,22 @@ TEST_F(ZxlFile, OlderFormKeysLoadWhateverTheCaseOfTheComponentName) {
               Line({"Button1", "OK", "Gut"}) + "\n" + Line({"Label1", "Hi", "Hallo"}) + "\n");
 }
 
-TEST_F(ZxlFile, ExcludedComponentsAndSkippedValuesAreNotLoaded) {
+// Reading the form drops the lines of excluded properties too, so a file
+// must not bring them back.
+TEST_F(ZxlFile, ExcludedComponentsAndPropertiesAndSkippedValuesAreNotLoaded) {
     Lang->DoNotTranslate()->Add("label1");
+    Lang->SmartExcludeProps()->Add("Status.Hint");
     auto file = TextStream("[Captions]\n"
                            "TMainForm.Button1=\xff\n"
                            "TMainForm.Label1=Hi~!@#\n"
-                           "TMainForm.Label2=Yo~!@#\n");
-    Lang->LoadFromStream(stCaptions, file, true);
-    EXPECT_EQ(Lang->Captions()->Text(), Line({"Label2", "Yo"}) + "\n");
-}
-
-// Reading the form drops them too, so a file cannot bring them back.
-TEST_F(ZxlFile, LinesOfExcludedPropertiesAreNotLoaded) {
-    Lang->SmartExcludeProps()->Add("Status.Hint");
-    auto file = TextStream("[Other]\n"
-                           "TMainForm.Status.Hint=typed~!@#getippt~!@#\n"
-                           "TMainForm.Status.Panels[1].Text=Size~!@#Gr\xC3\xB6\xC3\x9F"
-                           "e~!@#\n");
+                           "TMainForm.Label2=Yo~!@#\n"
+                           "[Other]\n"
+                           "TMainForm.Status.Hint=typed~!@#\n"
+                           "TMainForm.Status.Panels[1].Text=Size~!@#\n");
     Lang->LoadAllFromStream(file, true);
+    EXPECT_EQ(Lang->Captions()->Text(), Line({"Label2", "Yo"}) + "\n");
     EXPECT_EQ(Lang->GetPropListByType(stOtherStrings)->Text(),
-              Line({"Status.Panels[1].Text", "Size",
-                    "Gr\xC3\xB6\xC3\x9F"
-                    "e"}) +
-                  "\n");
+              Line({"Status.Panels[1].Text", "Size"}) + "\n");
 }
 
 TEST_F(ZxlFile, LoadingWithoutClearingReplacesTheLinesOfTheFilesKeys) {

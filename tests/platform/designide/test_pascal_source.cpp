@@ -23,6 +23,9 @@ TEST(PascalSource, FindsTheFormClassOutsideCommentsAndStrings) {
     EXPECT_EQ(declaration->ClassName, "TForm1");
     EXPECT_EQ(declaration->BaseName, "TForm");
     EXPECT_FALSE(FindFormClass("unit U; interface { T1 = class(TForm) } implementation end."));
+    EXPECT_EQ(
+        FindFormClass("type EMyError = class(Exception); TForm2 = class(TForm) end;")->ClassName,
+        "TForm2");
     std::vector<TToken> tokens = Tokenize("a := 'it''s' + #13#10; // c\n(* x *) b");
     std::vector<AnsiString> texts;
     for (const TToken& token : tokens)
