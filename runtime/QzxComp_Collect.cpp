@@ -10,6 +10,10 @@ const std::array<AnsiString, 3> HookedProps = {"Caption", "Hint", "DisplayLabel"
 
 namespace {
 
+// The lists whose lines name a component's property.
+const TStringsTypes CheckedLists = {stCaptions, stHints,      stDisplayLabels, stFonts,
+                                    stCharSets, stMultiLines, stOtherStrings,  stCollections};
+
 // Every property kind but the untyped and the method kind.
 TTypeKinds CollectedKinds() {
     return tkAny - TTypeKinds{tkUnknown, tkMethod};
@@ -64,6 +68,15 @@ AnsiString KeyShape(const AnsiString& Key) {
             inIndex = true;
     }
     return AnsiUpperCase(shape);
+}
+
+// A property whose class is neither a collection's nor an ancestor of it
+// cannot hold a collection, so its object is not read: on a form of
+// thousands of controls every font and action read again costs a miss.
+bool MayHoldCollection(PPropInfo Prop) {
+    const TClass declared = Prop->PropType->ClassType;
+    return !declared || ClassInheritsFrom(declared, TCollection::StaticClass()) ||
+           ClassInheritsFrom(TCollection::StaticClass(), declared);
 }
 
 bool IsStringsProperty(PPropInfo Prop) {
@@ -125,28 +138,36 @@ std::optional<AnsiString> TzxCustomLang::TEngine::UpperKeyOfLine(const TzxCustom
 
 // While a collecting pass runs the lists change by lines added at their
 // end, so each list's index of keys follows them; a list that lost lines,
-// or whose indexed line no longer has its key, is indexed anew.
+// or whose indexed line no longer has its key, is indexed anew. Only the
+// keys' hashes are kept: an index of strings for a form of thousands of
+// controls no longer stays in the caches.
 Integer TzxCustomLang::TEngine::IndexOfKey(const TzxCustomLang& L, const TStrings& List,
                                            const AnsiString& Key) {
     const AnsiString key = AnsiUpperCase(Key);
-    if (!L.FIndexingKeys) {
+    auto search = [&L, &List, &key] {
         for (Integer index = 0; index < List.Count(); ++index)
             if (UpperKeyOfLine(L, List.Get(index)) == key)
                 return index;
         return -1;
-    }
+    };
+    if (!L.FIndexingKeys)
+        return search();
+    const std::size_t hash = std::hash<AnsiString>{}(key);
     TCollectedKeys& keys = L.FKeyIndexes[&List];
     for (bool fresh = false;; fresh = true) {
         if (fresh || List.Count() < keys.Indexed)
             keys = TCollectedKeys{};
         for (; keys.Indexed < List.Count(); ++keys.Indexed)
             if (auto lineKey = UpperKeyOfLine(L, List.Get(keys.Indexed)))
-                keys.FirstLine.emplace(std::move(*lineKey), keys.Indexed);
-        const auto found = keys.FirstLine.find(key);
+                keys.FirstLine.emplace(std::hash<AnsiString>{}(*lineKey), keys.Indexed);
+        const auto found = keys.FirstLine.find(hash);
         if (found == keys.FirstLine.end())
             return -1;
-        if (fresh || UpperKeyOfLine(L, List.Get(found->second)) == key)
+        if (UpperKeyOfLine(L, List.Get(found->second)) == key)
             return found->second;
+        // Freshly indexed, the line of the hash holds another key.
+        if (fresh)
+            return search();
     }
 }
 
@@ -228,8 +249,8 @@ void TzxCustomLang::BuildList() {
         TEngine::CollectOwnerFont(*this);
         FWorkList = std::make_unique<TStringList>();
         FIndexingKeys = true;
+        // The kinds, each list checked for removed properties after its pass.
         TEngine::CollectKinds(*this);
-        CheckRmdProps();
         UpdateExtended();
     } catch (const std::exception&) {
         // Collecting is a best effort over whatever the form holds: what
@@ -242,13 +263,18 @@ void TzxCustomLang::BuildList() {
 }
 
 void TzxCustomLang::TEngine::CollectKinds(TzxCustomLang& L) {
-    auto pass = [&L](TStringsType Kind, auto Collect) {
+    TStringsTypes unchecked = CheckedLists;
+    auto pass = [&L, &unchecked](TStringsType Kind, auto Collect) {
         TStrings* list = L.GetPropListByType(Kind);
         if (!list)
             return;
         DelOldNames(L, *list, Kind);
         Collect(*list);
         L.FWorkList->Clear();
+        const TStringsTypes collected =
+            Kind == stFonts ? TStringsTypes{stFonts, stCharSets} : TStringsTypes{Kind};
+        CheckListsOf(L, collected);
+        unchecked = unchecked - collected;
     };
     auto excluded = [&L](const char* Name) { return L.FExcludedProperties->IndexOf(Name) >= 0; };
     for (TStringsType kind : {stCaptions, stHints, stDisplayLabels})
@@ -274,6 +300,7 @@ void TzxCustomLang::TEngine::CollectKinds(TzxCustomLang& L) {
         }
     });
     pass(stCollections, [&L](TStrings& List) { CollectCollections(L, List); });
+    CheckListsOf(L, unchecked);
 }
 
 // ---------------------------------------------------------------------------
@@ -514,11 +541,14 @@ void TzxCustomLang::TEngine::CollectCollections(TzxCustomLang& L, TStrings& List
         const AnsiString& name = component->Name();
         auto collectFrom = [&](TObject* Holder, const AnsiString& PathPrefix) {
             TzxPropInfoList props(Holder, TTypeKinds{tkClass});
-            for (Integer prop = 0; prop < props.Count(); ++prop)
-                if (auto* collection =
-                        dynamic_cast<TCollection*>(GetObjectProp(Holder, props.Get(prop))))
-                    CollectCollection(L, List, name, PathPrefix + props.Get(prop)->Name,
-                                      *collection);
+            for (Integer index = 0; index < props.Count(); ++index) {
+                PPropInfo prop = props.Get(index);
+                auto* collection = MayHoldCollection(prop)
+                                       ? dynamic_cast<TCollection*>(GetObjectProp(Holder, prop))
+                                       : nullptr;
+                if (collection)
+                    CollectCollection(L, List, name, PathPrefix + prop->Name, *collection);
+            }
         };
         collectFrom(component, AnsiString());
         if (TObject* properties = ObjectPropertyOf(component, "Properties"))
@@ -587,6 +617,11 @@ void TzxCustomLang::TEngine::CollectItemObject(TzxCustomLang& L, TStrings& List,
 // Lines of properties that are gone
 
 void TzxCustomLang::CheckRmdProps() {
+    TEngine::CheckListsOf(*this, CheckedLists);
+}
+
+// Each list with the kind its keys are read as.
+void TzxCustomLang::TEngine::CheckListsOf(TzxCustomLang& L, const TStringsTypes& Lists) {
     const std::array<std::pair<TStringsType, TStringsType>, 8> checks = {
         {{stCaptions, stCaptions},
          {stHints, stHints},
@@ -597,8 +632,8 @@ void TzxCustomLang::CheckRmdProps() {
          {stOtherStrings, stOtherStrings},
          {stCollections, stCollections}}};
     for (const auto& [listKind, kind] : checks)
-        if (TStrings* list = GetPropListByType(listKind))
-            TEngine::CheckRemovedProps(*this, *list, kind);
+        if (TStrings* list = Lists.Contains(listKind) ? L.GetPropListByType(listKind) : nullptr)
+            CheckRemovedProps(L, *list, kind);
 }
 
 // A line names its component and a property path of one or two steps; the

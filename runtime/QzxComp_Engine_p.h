@@ -249,6 +249,9 @@ public:
     static void PutOwnLine(TzxCustomLang& L, TStrings& List, const AnsiString& Text);
     static void CollectOwnerText(TzxCustomLang& L, TStringsType Kind);
     static void CollectOwnerFont(TzxCustomLang& L);
+    // Each pass checks its lists for removed properties right after it
+    // collected into them, while their lines are in the caches; the lists
+    // of the kinds that had no pass are checked at the end.
     static void CollectKinds(TzxCustomLang& L);
     static void CollectComponents(TzxCustomLang& L, TStringsType Kind);
     static void CollectProperty(TzxCustomLang& L, TStrings& List, TComponent* Component,
@@ -266,6 +269,9 @@ public:
                                   const AnsiString& ItemKey, const AnsiString& PropName,
                                   TObject* Object);
     static void CheckRemovedProps(TzxCustomLang& L, TStrings& List, TStringsType Kind);
+    // The removed-property check of the lists of Lists, in CheckRmdProps's
+    // order.
+    static void CheckListsOf(TzxCustomLang& L, const TStringsTypes& Lists);
     static bool IsExcludedLine(const TzxCustomLang& L, TStringsType Kind, const AnsiString& Key);
 
     // Form-file property (QzxComp_FormData.cpp)

@@ -426,11 +426,12 @@ private:
     // leave their finishing steps to its end.
     bool FLoadAll = false;
     std::unique_ptr<TStringList> FWorkList;
-    // While a collecting pass runs: the first line of each upper-cased key
-    // of each list it looks keys up in, and how many lines are indexed.
+    // While a collecting pass runs: for each list it looks keys up in, the
+    // first line of each hash of an upper-cased key (the line is compared,
+    // since two keys may share a hash), and how many lines are indexed.
     struct TCollectedKeys {
         Integer Indexed = 0;
-        std::unordered_map<AnsiString, Integer> FirstLine;
+        std::unordered_map<std::size_t, Integer> FirstLine;
     };
     mutable std::unordered_map<const TStrings*, TCollectedKeys> FKeyIndexes;
     bool FIndexingKeys = false;

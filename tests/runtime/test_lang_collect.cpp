@@ -104,6 +104,24 @@ private:
     THolderProperties FProperties;
 };
 
+// A collection published under a general class, as a property that may
+// hold one of several kinds of objects is.
+class TLooseHolder : public TComponent {
+    ZX_CLASS(TLooseHolder, TComponent)
+public:
+    explicit TLooseHolder(TComponent* AOwner)
+        : TComponent(AOwner), FPages(this, TRichItem::StaticClass()) {}
+    static void PublishedProperties(TPropertyBuilder<TLooseHolder>& P) {
+        P.Property("Pages", &TLooseHolder::Pages, &TLooseHolder::SetPages);
+    }
+    TPersistent* Pages() { return &FPages; }
+    void SetPages(TPersistent* Value) { FPages.Assign(Value); }
+    TOwnedCollection& PageItems() { return FPages; }
+
+private:
+    TOwnedCollection FPages;
+};
+
 class TCollectForm : public TForm {
     ZX_CLASS(TCollectForm, TForm)
 public:
@@ -251,6 +269,14 @@ TEST_F(LangCollect, CollectsItemsAndPropertiesObjectsAndKeepsThemOnTheNextPass) 
     EXPECT_EQ(Form->Holder1->Properties()->Title, "Titel");
     EXPECT_TRUE(HasKey(Lang->Collections(), "Holder1.Items[0].Info.Title"))
         << "applying keeps the lines it can apply";
+}
+
+TEST_F(LangCollect, CollectsACollectionThatAPropertyOfAGeneralClassHolds) {
+    auto* loose = NewComponent<TLooseHolder>(Form);
+    loose->SetName("Loose1");
+    static_cast<TRichItem*>(loose->PageItems().Add())->Caption = "Page";
+    Lang->BuildList();
+    EXPECT_EQ(Value(Lang->Collections(), "Loose1.Pages[0].Caption", 1), "Page");
 }
 
 TEST_F(LangCollect, ComponentsWithAnActionGetNoCaptionOrHintLines) {
