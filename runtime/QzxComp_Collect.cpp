@@ -136,6 +136,34 @@ std::optional<AnsiString> TzxCustomLang::TEngine::UpperKeyOfLine(const TzxCustom
     return key;
 }
 
+std::size_t TzxCustomLang::TCollectedKeys::SlotOf(std::size_t Hash) const {
+    const std::size_t mask = FSlots.size() - 1;
+    std::size_t slot = Hash & mask;
+    while (FSlots[slot].second != 0 && FSlots[slot].first != Hash)
+        slot = (slot + 1) & mask;
+    return slot;
+}
+
+Integer TzxCustomLang::TCollectedKeys::FirstLine(std::size_t Hash) const {
+    return FSlots.empty() ? -1 : FSlots[SlotOf(Hash)].second - 1;
+}
+
+// The table grows by doubling, kept at most half full.
+void TzxCustomLang::TCollectedKeys::Add(std::size_t Hash, Integer Line) {
+    if (2 * (FUsed + 1) > FSlots.size()) {
+        decltype(FSlots) filled(FSlots.empty() ? 64 : 2 * FSlots.size());
+        std::swap(filled, FSlots);
+        for (const auto& entry : filled)
+            if (entry.second != 0)
+                FSlots[SlotOf(entry.first)] = entry;
+    }
+    auto& entry = FSlots[SlotOf(Hash)];
+    if (entry.second == 0) {
+        entry = {Hash, Line + 1};
+        ++FUsed;
+    }
+}
+
 // While a collecting pass runs the lists change by lines added at their
 // end, so each list's index of keys follows them; a list that lost lines,
 // or whose indexed line no longer has its key, is indexed anew. Only the
@@ -159,12 +187,12 @@ Integer TzxCustomLang::TEngine::IndexOfKey(const TzxCustomLang& L, const TString
             keys = TCollectedKeys{};
         for (; keys.Indexed < List.Count(); ++keys.Indexed)
             if (auto lineKey = UpperKeyOfLine(L, List.Get(keys.Indexed)))
-                keys.FirstLine.emplace(std::hash<AnsiString>{}(*lineKey), keys.Indexed);
-        const auto found = keys.FirstLine.find(hash);
-        if (found == keys.FirstLine.end())
+                keys.Add(std::hash<AnsiString>{}(*lineKey), keys.Indexed);
+        const Integer found = keys.FirstLine(hash);
+        if (found < 0)
             return -1;
-        if (UpperKeyOfLine(L, List.Get(found->second)) == key)
-            return found->second;
+        if (UpperKeyOfLine(L, List.Get(found)) == key)
+            return found;
         // Freshly indexed, the line of the hash holds another key.
         if (fresh)
             return search();

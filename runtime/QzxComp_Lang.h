@@ -428,10 +428,20 @@ private:
     std::unique_ptr<TStringList> FWorkList;
     // While a collecting pass runs: for each list it looks keys up in, the
     // first line of each hash of an upper-cased key (the line is compared,
-    // since two keys may share a hash), and how many lines are indexed.
+    // since two keys may share a hash), and how many lines are indexed. The
+    // hashes share one open-addressed table: a table of nodes, one per key
+    // of a form of thousands of controls, is freed and taken again cold.
     struct TCollectedKeys {
         Integer Indexed = 0;
-        std::unordered_map<std::size_t, Integer> FirstLine;
+        // -1 when no line has the hash.
+        Integer FirstLine(std::size_t Hash) const;
+        void Add(std::size_t Hash, Integer Line);
+
+    private:
+        std::size_t SlotOf(std::size_t Hash) const;
+        // A hash and its first line + 1; 0 marks a free slot.
+        std::vector<std::pair<std::size_t, Integer>> FSlots;
+        std::size_t FUsed = 0;
     };
     mutable std::unordered_map<const TStrings*, TCollectedKeys> FKeyIndexes;
     bool FIndexingKeys = false;
