@@ -10,9 +10,24 @@ const std::array<AnsiString, 3> HookedProps = {"Caption", "Hint", "DisplayLabel"
 
 namespace {
 
-// The lists whose lines name a component's property.
-const TStringsTypes CheckedLists = {stCaptions, stHints,      stDisplayLabels, stFonts,
-                                    stCharSets, stMultiLines, stOtherStrings,  stCollections};
+// The lists whose lines name a component's property, each with the kind its
+// keys are read as, in the order they are checked.
+const std::array<std::pair<TStringsType, TStringsType>, 8> RemovedPropertyChecks = {
+    {{stCaptions, stCaptions},
+     {stHints, stHints},
+     {stDisplayLabels, stDisplayLabels},
+     {stFonts, stFonts},
+     {stCharSets, stFonts},
+     {stMultiLines, stMultiLines},
+     {stOtherStrings, stOtherStrings},
+     {stCollections, stCollections}}};
+
+TStringsTypes CheckedLists() {
+    TStringsTypes lists;
+    for (const auto& check : RemovedPropertyChecks)
+        lists.Include(check.first);
+    return lists;
+}
 
 // Every property kind but the untyped and the method kind.
 TTypeKinds CollectedKinds() {
@@ -291,7 +306,7 @@ void TzxCustomLang::BuildList() {
 }
 
 void TzxCustomLang::TEngine::CollectKinds(TzxCustomLang& L) {
-    TStringsTypes unchecked = CheckedLists;
+    TStringsTypes unchecked = CheckedLists();
     auto pass = [&L, &unchecked](TStringsType Kind, auto Collect) {
         TStrings* list = L.GetPropListByType(Kind);
         if (!list)
@@ -645,21 +660,11 @@ void TzxCustomLang::TEngine::CollectItemObject(TzxCustomLang& L, TStrings& List,
 // Lines of properties that are gone
 
 void TzxCustomLang::CheckRmdProps() {
-    TEngine::CheckListsOf(*this, CheckedLists);
+    TEngine::CheckListsOf(*this, CheckedLists());
 }
 
-// Each list with the kind its keys are read as.
 void TzxCustomLang::TEngine::CheckListsOf(TzxCustomLang& L, const TStringsTypes& Lists) {
-    const std::array<std::pair<TStringsType, TStringsType>, 8> checks = {
-        {{stCaptions, stCaptions},
-         {stHints, stHints},
-         {stDisplayLabels, stDisplayLabels},
-         {stFonts, stFonts},
-         {stCharSets, stFonts},
-         {stMultiLines, stMultiLines},
-         {stOtherStrings, stOtherStrings},
-         {stCollections, stCollections}}};
-    for (const auto& [listKind, kind] : checks)
+    for (const auto& [listKind, kind] : RemovedPropertyChecks)
         if (TStrings* list = Lists.Contains(listKind) ? L.GetPropListByType(listKind) : nullptr)
             CheckRemovedProps(L, *list, kind);
 }
